@@ -1,1 +1,130 @@
-// placeholder
+#include "platform/file_lock.h"
+
+#include <system_error>
+#include <utility>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#endif
+
+namespace vorlan {
+namespace {
+
+enum class Outcome { Held, Busy, Failed };
+
+#ifdef _WIN32
+
+HANDLE AsHandle(intptr_t file) { return reinterpret_cast<HANDLE>(file); }
+
+intptr_t OpenLockFile(const std::filesystem::path& path) {
+    // Never inherited: a lock must die with the process that took it.
+    HANDLE file =
+        CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    return file == INVALID_HANDLE_VALUE ? -1 : reinterpret_cast<intptr_t>(file);
+}
+
+void CloseLockFile(intptr_t file) { CloseHandle(AsHandle(file)); }
+
+Outcome Lock(intptr_t file, LockMode mode, bool wait) {
+    DWORD flags = (mode == LockMode::Exclusive ? LOCKFILE_EXCLUSIVE_LOCK : 0) | (wait ? 0 : LOCKFILE_FAIL_IMMEDIATELY);
+    OVERLAPPED whole{};
+    if (LockFileEx(AsHandle(file), flags, 0, MAXDWORD, MAXDWORD, &whole)) return Outcome::Held;
+    return GetLastError() == ERROR_LOCK_VIOLATION ? Outcome::Busy : Outcome::Failed;
+}
+
+// LockFileEx cannot convert a lock, so the exclusive one goes first.
+Outcome Share(intptr_t file) {
+    OVERLAPPED whole{};
+    if (!UnlockFileEx(AsHandle(file), 0, MAXDWORD, MAXDWORD, &whole)) return Outcome::Failed;
+    return Lock(file, LockMode::Shared, true);
+}
+
+#else
+
+intptr_t OpenLockFile(const std::filesystem::path& path) {
+    // Close-on-exec: a lock must die with the process that took it, not live on in its children.
+    return ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+}
+
+void CloseLockFile(intptr_t file) { ::close(static_cast<int>(file)); }
+
+Outcome Lock(intptr_t file, LockMode mode, bool wait) {
+    const int operation = (mode == LockMode::Exclusive ? LOCK_EX : LOCK_SH) | (wait ? 0 : LOCK_NB);
+    int result = 0;
+    do {
+        result = ::flock(static_cast<int>(file), operation);
+    } while (result != 0 && errno == EINTR);
+    if (result == 0) return Outcome::Held;
+    return errno == EWOULDBLOCK ? Outcome::Busy : Outcome::Failed;
+}
+
+// flock converts a held lock in place.
+Outcome Share(intptr_t file) { return Lock(file, LockMode::Shared, true); }
+
+#endif
+
+}  // namespace
+
+FileLock::FileLock(const std::filesystem::path& path, LockMode mode) : FileLock(path, mode, true) {}
+
+FileLock FileLock::TryLock(const std::filesystem::path& path, LockMode mode) { return FileLock(path, mode, false); }
+
+FileLock::FileLock(const std::filesystem::path& path, LockMode mode, bool wait) : file_(OpenLockFile(path)) {
+    if (file_ == -1) return;
+    const Outcome outcome = Lock(file_, mode, wait);
+    if (outcome == Outcome::Held) {
+        state_ = State::Held;
+        return;
+    }
+    release();
+    if (outcome == Outcome::Busy) state_ = State::Busy;
+}
+
+FileLock::~FileLock() { release(); }
+
+FileLock::FileLock(FileLock&& other) noexcept
+    : file_(std::exchange(other.file_, -1)), state_(std::exchange(other.state_, State::None)) {}
+
+FileLock& FileLock::operator=(FileLock&& other) noexcept {
+    if (this != &other) {
+        release();
+        file_ = std::exchange(other.file_, -1);
+        state_ = std::exchange(other.state_, State::None);
+    }
+    return *this;
+}
+
+bool FileLock::share() {
+    if (!held()) return false;
+    if (Share(file_) == Outcome::Held) return true;
+    release();
+    return false;
+}
+
+// Closing the file lets go of its lock.
+void FileLock::release() {
+    if (file_ != -1) CloseLockFile(file_);
+    file_ = -1;
+    state_ = State::None;
+}
+
+bool CreatePrivateFolder(const std::filesystem::path& folder) {
+    std::error_code error;
+    if (folder.empty() || std::filesystem::is_directory(folder, error)) return true;
+    if (folder.parent_path() == folder || !CreatePrivateFolder(folder.parent_path())) return false;
+    if (!std::filesystem::create_directory(folder, error)) {
+        return std::filesystem::is_directory(folder, error);  // another process made it first
+    }
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace,
+                                 error);
+    return !error;
+}
+
+}  // namespace vorlan

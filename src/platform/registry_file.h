@@ -54,9 +54,16 @@ private:
         std::vector<uint8_t> data;
     };
     struct OpenKey {
-        std::string path;
+        std::string path;                     // as the caller spelled it
         std::map<std::string, Value> values;  // by lower-cased name
     };
+    class Document;
+
+    long load(Document& document) const;
+    template <typename Change>
+    long modify(Change change, Document& document) const;
+    OpenKey* find(HKEY key);
+    HKEY remember(OpenKey key);
 
     std::filesystem::path path_;
     std::map<HKEY, OpenKey> open_;

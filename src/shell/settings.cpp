@@ -1,1 +1,189 @@
-// placeholder
+#include "shell/settings.h"
+
+#include <algorithm>
+#include <cmath>
+#include <variant>
+
+#include "shell/numbers.h"
+#include "shell/registry.h"
+
+namespace vorlan {
+
+namespace {
+
+using FloatSetting = float Settings::*;
+using Int16Setting = int16_t Settings::*;
+
+// A number setting and the range the settings dialog can give it. A flag is on
+// when non-zero; it is kept as 1 or 0.
+struct NumberSetting {
+    const char* name;
+    std::variant<FloatSetting, Int16Setting> member;
+    double low = 0;
+    double high = 1;
+    bool flag = false;
+};
+
+NumberSetting Number(const char* name, FloatSetting member, double low, double high) {
+    return {name, member, low, high, false};
+}
+NumberSetting Number(const char* name, Int16Setting member, double low, double high) {
+    return {name, member, low, high, false};
+}
+NumberSetting Flag(const char* name, FloatSetting member) { return {name, member, 0, 1, true}; }
+
+const NumberSetting kNumberSettings[] = {
+    Number("PlaneNum", &Settings::PlaneNum, -1, 8),
+    Number("TimeInt", &Settings::TimeInt, 1, 10),
+    Number("PlaneDist", &Settings::PlaneDist, 0, 50),
+    Number("EventInt", &Settings::EventInt, 1000, 20000),
+    Flag("BkWavEna", &Settings::BkWavEna),
+    Flag("ThWavEna", &Settings::ThWavEna),
+    Flag("EnaTh", &Settings::EnaTh),
+    Number("Step", &Settings::Step, 1, 15),
+    Number("ShootLength", &Settings::ShootLength, 5, 50),
+    Number("ShootSpeed", &Settings::ShootSpeed, 1, 15),
+    Number("ShootProb", &Settings::ShootProb, 1, 100),
+    Flag("DisplayStat", &Settings::DisplayStat),
+    Flag("ShootUponContact", &Settings::ShootUponContact),
+    Number("HitValue", &Settings::HitValue, 0, 100),
+    Number("KillValue", &Settings::KillValue, 0, 100),
+    Number("HitPenalty", &Settings::HitPenalty, 1, 250),
+    Flag("EnaShot", &Settings::EnaShot),
+    Flag("ExWavEna", &Settings::ExWavEna),
+    Number("AG2AApro", &Settings::AG2AApro, 0, 100),
+};
+
+// Loading reads in the table's order; saving writes in this one.
+const char* const kSaveOrder[] = {
+    "PlaneNum", "TimeInt",     "PlaneDist", "EventInt", "BkWavEna",         "ThWavEna", "ShootLength",
+    "ShootSpeed", "ShootProb", "EnaShot",   "ExWavEna", "AG2AApro",         "Step",     "DisplayStat",
+    "ShootUponContact", "HitValue", "KillValue", "HitPenalty", "EnaTh",
+};
+
+const NumberSetting& Find(std::string_view name) {
+    return *std::find_if(std::begin(kNumberSettings), std::end(kNumberSettings),
+                         [&](const NumberSetting& setting) { return name == setting.name; });
+}
+
+double Read(const Settings& settings, const NumberSetting& setting) {
+    return std::visit([&](auto member) { return static_cast<double>(settings.*member); }, setting.member);
+}
+
+// A value the dialogs could never have stored (only a hand-edited registry holds
+// one) is brought into the dialog's range, so nothing downstream sees it.
+double Sanitised(const NumberSetting& setting, double value) {
+    if (setting.flag) return value != 0 ? 1 : 0;
+    return std::clamp(value, setting.low, setting.high);
+}
+
+void Write(Settings& settings, const NumberSetting& setting, double value) {
+    value = Sanitised(setting, value);
+    if (const auto* single = std::get_if<FloatSetting>(&setting.member))
+        settings.**single = static_cast<float>(value);
+    else
+        settings.*std::get<Int16Setting>(setting.member) = NearestInt16(value);
+}
+
+std::string GetText(Registry& registry, const char* key, const std::string& name, const std::string& current) {
+    return registry.GetRegValue(HKEY_CURRENT_USER, key, name, current).text();
+}
+
+double GetNumber(Registry& registry, const char* key, const std::string& name, double current) {
+    return LeadingNumber(GetText(registry, key, name, Str(current)));
+}
+
+// One digit per slot; a character that is not a digit, or a missing one, gives 0.
+float DigitAt(const std::string& digits, size_t position) {
+    if (position >= digits.size()) return 0;
+    const char c = digits[position];
+    return c >= '0' && c <= '9' ? static_cast<float>(c - '0') : 0;
+}
+
+// A slot that is not a whole number 0..9 cannot be kept in one character; it
+// is stored as the nearest digit.
+std::string DigitOf(float value) {
+    return Digits(std::clamp(Nearest(value), 0.0, 9.0));
+}
+
+std::string IPnameValue(int partner) { return "IPname " + std::to_string(partner); }
+
+}  // namespace
+
+void SetDefaults(Settings& s) {
+    s.PlaneNum = 3;
+    s.TimeInt = 1;
+    s.PlaneDist = 25;
+    s.EventInt = 6000;
+    s.BkWavEna = 0;
+    s.ThWavEna = 1;
+    s.EnaTh = 1;
+    s.Step = 4;
+    s.ShootLength = 20;
+    s.ShootSpeed = 7;
+    s.ShootProb = 10;
+    s.DisplayStat = 1;
+    s.ShootUponContact = 1;
+    s.HitValue = 10;
+    s.KillValue = 10;
+    s.HitPenalty = 200;
+    s.EnaShot = 1;
+    s.ExWavEna = 1;
+    s.AG2AApro = 20;
+    s.EventProbs = {0, 1, 2, 4};
+    s.IPname[-1] = " ------ Me ------";
+    s.CommEna[-1] = 1;
+    for (int k = 0; k <= 8; ++k) {
+        s.IPname[k].clear();
+        s.CommEna[k] = 0;
+    }
+    s.BKWav = "Planes.Wav";
+    s.ThunderWav = "Thunder.Wav";
+    s.ExplodWav = "Explode.Wav";
+    s.EventProbsStr = "124";
+    s.CommEnaStr = "000000000";
+    s.ScreenSaveUsePassword = 0;
+    s.SeqFileName = "VorlanSS.ini";
+}
+
+void LoadSettings(Settings& s, Registry& registry) {
+    SetDefaults(s);
+    for (const NumberSetting& setting : kNumberSettings)
+        Write(s, setting, GetNumber(registry, kSettingsKey, setting.name, Read(s, setting)));
+
+    s.EventProbsStr = GetText(registry, kSettingsKey, "EventProbs", s.EventProbsStr);
+    for (int i = 1; i <= 3; ++i) s.EventProbs[i] = DigitAt(s.EventProbsStr, i - 1);
+
+    for (int k = 0; k <= 8; ++k) s.IPname[k] = GetText(registry, kSettingsKey, IPnameValue(k), s.IPname[k]);
+
+    s.CommEnaStr = GetText(registry, kSettingsKey, "CommEna", s.CommEnaStr);
+    for (int k = 0; k <= 8; ++k) s.CommEna[k] = DigitAt(s.CommEnaStr, k) != 0 ? 1 : 0;
+
+    s.BKWav = GetText(registry, kSettingsKey, "BKWav", s.BKWav);
+    s.ThunderWav = GetText(registry, kSettingsKey, "ThunderWav", s.ThunderWav);
+    s.ExplodWav = GetText(registry, kSettingsKey, "ExplodWav", s.ExplodWav);
+
+    s.ScreenSaveUsePassword = static_cast<float>(GetNumber(registry, kDesktopKey, "ScreenSaveUsePassword", 0));
+}
+
+void SaveSettings(Settings& s, Registry& registry) {
+    auto set = [&](const std::string& name, const std::string& value) {
+        registry.SetRegValue(HKEY_CURRENT_USER, kSettingsKey, name, value);
+    };
+    for (const char* name : kSaveOrder) set(name, Str(Read(s, Find(name))));
+
+    s.EventProbsStr = DigitOf(s.EventProbs[1]) + DigitOf(s.EventProbs[2]) + DigitOf(s.EventProbs[3]);
+    set("EventProbs", s.EventProbsStr);
+
+    for (int k = 0; k <= 8; ++k) set(IPnameValue(k), s.IPname[k]);
+
+    std::string commEna;
+    for (int k = 0; k <= 8; ++k) commEna += s.CommEna[k] != 0 ? '1' : '0';
+    set("CommEna", commEna);
+
+    set("BKWav", s.BKWav);
+    set("ThunderWav", s.ThunderWav);
+    set("ExplodWav", s.ExplodWav);
+}
+
+}  // namespace vorlan

@@ -1,0 +1,31 @@
+// The program-wide state the shell owns for a whole run, beside the settings.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+
+#include "shell/settings.h"
+
+namespace vorlan {
+
+enum RunModes : int { kNoMode = 0, kSaverMode = 1, kPreviewMode = 2, kPasswordMode = 3, kPlayMode = 4 };
+
+struct ScreenRectangle {
+    int32_t left = 0, top = 0, right = 0, bottom = 0;
+};
+
+struct Session {
+    float RunMode = kNoMode;
+    std::chrono::system_clock::time_point StartTime;
+
+    int16_t ScreenW = 0;
+    int16_t ScreenH = 0;
+    ScreenRectangle ScreenRect;
+
+    // Per-player statistics of this run, by owner code.
+    ByOwner<int16_t> UserKills;
+    ByOwner<int16_t> UserDeaths;
+    ByOwner<int16_t> UserCKills;
+};
+
+}  // namespace vorlan

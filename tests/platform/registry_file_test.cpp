@@ -1,0 +1,432 @@
+#include "platform/registry_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <sstream>
+#include <string>
+
+#include "support/temp_dir.h"
+
+namespace vorlan {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::string_literals;
+
+constexpr char kKey[] = "Software\\Quentaro\\Vorlan Screen Saver";
+constexpr char kKeyLine[] = "[HKEY_CURRENT_USER\\Software\\Quentaro\\Vorlan Screen Saver]";
+
+const uint8_t* Bytes(const std::string& text) { return reinterpret_cast<const uint8_t*>(text.data()); }
+uint32_t Size(const std::string& text) { return static_cast<uint32_t>(text.size()); }
+
+unsigned ModeOf(const fs::path& path) {
+    struct stat status {};
+    ::stat(path.c_str(), &status);
+    return status.st_mode & 0777;
+}
+
+bool HasLine(const std::string& text, const std::string& line) {
+    return ("\n" + text).find("\n" + line + "\n") != std::string::npos;
+}
+
+struct Stored {
+    long status = ERROR_SUCCESS;
+    uint32_t type = 0;
+    std::string bytes;
+};
+
+class RegistryFileTest : public ::testing::Test {
+protected:
+    fs::path file() const { return dir / "registry.reg"; }
+
+    long Set(RegistryFile& registry, const std::string& key, const std::string& name, uint32_t type,
+             const std::string& bytes) {
+        HKEY handle = 0;
+        if (const long status = registry.RegCreateKeyA(HKEY_CURRENT_USER, key, &handle); status != ERROR_SUCCESS) {
+            return status;
+        }
+        const long status = registry.RegSetValueExA(handle, name, type, Bytes(bytes), Size(bytes));
+        EXPECT_EQ(registry.RegCloseKey(handle), ERROR_SUCCESS);
+        return status;
+    }
+    long Set(const std::string& name, uint32_t type, const std::string& bytes) {
+        return Set(writer, kKey, name, type, bytes);
+    }
+
+    // Reads as a program starting afresh would: size first, then the data.
+    Stored Get(const std::string& key, const std::string& name) {
+        RegistryFile reader(file());
+        HKEY handle = 0;
+        Stored stored;
+        stored.status = reader.RegOpenKeyA(HKEY_CURRENT_USER, key, &handle);
+        if (stored.status != ERROR_SUCCESS) return stored;
+        uint32_t size = 0;
+        stored.status = reader.RegQueryValueExA(handle, name, &stored.type, nullptr, &size);
+        if (stored.status == ERROR_SUCCESS) {
+            stored.bytes.assign(size, '\x5a');
+            uint32_t type = 0;
+            stored.status =
+                reader.RegQueryValueExA(handle, name, &type, reinterpret_cast<uint8_t*>(stored.bytes.data()), &size);
+            EXPECT_EQ(type, stored.type);
+            EXPECT_EQ(size, stored.bytes.size());
+        }
+        reader.RegCloseKey(handle);
+        return stored;
+    }
+    Stored Get(const std::string& name) { return Get(kKey, name); }
+
+    std::string Text() const { return testing::ReadFile(file()); }
+
+    testing::TempDir dir;
+    RegistryFile writer{file()};
+};
+
+TEST_F(RegistryFileTest, ValuesKeepTheirTypeAndExactBytesInTheirOwnLine) {
+    const struct {
+        std::string name;
+        uint32_t type;
+        std::string bytes;
+        std::string line;
+    } cases[] = {
+        {"BKWav", REG_SZ, "Planes.Wav", R"("BKWav"="Planes.Wav")"},
+        {"PlaneNum", REG_SZ, " 3", R"("PlaneNum"=" 3")"},
+        {"IPname 0", REG_SZ, "", R"("IPname 0"="")"},
+        {"Terminated", REG_SZ, "abc\0"s, R"("Terminated"=hex(1):61,62,63,00)"},
+        {"Zero inside", REG_SZ, "ab\0cd"s, R"("Zero inside"=hex(1):61,62,00,63,64)"},
+        {"Line breaks", REG_SZ, "a\r\nb", R"("Line breaks"=hex(1):61,0d,0a,62)"},
+        {R"(a "quoted" \name\)", REG_SZ, R"(C:\dir\"x")", R"("a \"quoted\" \\name\\"="C:\\dir\\\"x\"")"},
+        {"a=b;[c]", REG_SZ, "[HKEY_CURRENT_USER\\x]", R"("a=b;[c]"="[HKEY_CURRENT_USER\\x]")"},
+        {"Accented", REG_SZ, "caf\xe9 \xc3\xa9", "\"Accented\"=\"caf\xe9 \xc3\xa9\""},
+        {"", REG_SZ, "unnamed", R"(@="unnamed")"},
+        {"@", REG_SZ, "named at", R"("@"="named at")"},
+        {"Ten", REG_DWORD, "\x0a\0\0\0"s, R"("Ten"=dword:0000000a)"},
+        {"Minus one", REG_DWORD, "\xff\xff\xff\xff", R"("Minus one"=dword:ffffffff)"},
+        {"Short dword", REG_DWORD, "\x01\x02", R"("Short dword"=hex(4):01,02)"},
+        {"Multi", REG_MULTI_SZ, "a\0b\0\0"s, R"("Multi"=hex(7):61,00,62,00,00)"},
+        {"Expand", REG_EXPAND_SZ, "%HOME%\0"s, R"("Expand"=hex(2):25,48,4f,4d,45,25,00)"},
+        {"Binary", REG_BINARY, "\0\xff\x10"s, R"("Binary"=hex(3):00,ff,10)"},
+        {"Nothing", REG_NONE, "", R"("Nothing"=hex(0):)"},
+        {"Odd type", 0x20000, "\x01", R"("Odd type"=hex(20000):01)"},
+    };
+    for (const auto& c : cases) ASSERT_EQ(Set(c.name, c.type, c.bytes), ERROR_SUCCESS) << c.line;
+
+    const std::string text = Text();
+    EXPECT_TRUE(text.starts_with("REGEDIT4\n\n"s + kKeyLine + "\n"));
+    for (const auto& c : cases) {
+        EXPECT_TRUE(HasLine(text, c.line)) << c.line;
+        const Stored stored = Get(c.name);
+        EXPECT_EQ(stored.status, ERROR_SUCCESS) << c.line;
+        EXPECT_EQ(stored.type, c.type) << c.line;
+        EXPECT_EQ(stored.bytes, c.bytes) << c.line;
+    }
+}
+
+TEST_F(RegistryFileTest, LongDataWrapsOntoContinuationLines) {
+    std::string bytes;
+    for (int i = 0; i < 300; ++i) bytes += static_cast<char>(i * 7);
+    ASSERT_EQ(Set("Long", REG_BINARY, bytes), ERROR_SUCCESS);
+
+    const std::string text = Text();
+    EXPECT_TRUE(HasLine(text, R"("Long"=hex(3):00,07,0e,15,1c,23,2a,31,38,3f,46,4d,54,5b,62,69,70,77,7e,85,8c,\)"));
+    std::istringstream lines(text);
+    int continued = 0;
+    for (std::string line; std::getline(lines, line);) {
+        EXPECT_LE(line.size(), 80u) << line;
+        continued += line.ends_with('\\');
+    }
+    EXPECT_GE(continued, 10);
+    EXPECT_EQ(Get("Long").bytes, bytes);
+}
+
+TEST_F(RegistryFileTest, NamesAndKeysMatchInAnyCaseAndKeepTheirSpelling) {
+    ASSERT_EQ(Set("PlaneNum", REG_SZ, " 3"), ERROR_SUCCESS);
+    EXPECT_EQ(Get("SOFTWARE\\quentaro\\VORLAN screen SAVER", "planeNUM").bytes, " 3");
+
+    ASSERT_EQ(Set(writer, "software\\QUENTARO\\vorlan Screen saver", "PLANENUM", REG_SZ, " 5"), ERROR_SUCCESS);
+    const std::string text = Text();
+    EXPECT_EQ(text, "REGEDIT4\n\n"s + kKeyLine + "\n\"PlaneNum\"=\" 5\"\n\n");
+}
+
+TEST_F(RegistryFileTest, CreatingAKeyMakesItsParentsTheFileAndAPrivateFolder) {
+    const fs::path nested = dir / "config" / "vorlan" / "registry.reg";
+    RegistryFile registry(nested);
+    HKEY handle = 0;
+    ASSERT_EQ(registry.RegCreateKeyA(HKEY_CURRENT_USER, kKey, &handle), ERROR_SUCCESS);
+    EXPECT_NE(handle, 0u);
+
+    EXPECT_EQ(testing::ReadFile(nested), "REGEDIT4\n\n"s + kKeyLine + "\n\n");
+    EXPECT_EQ(ModeOf(nested), 0600u);
+    EXPECT_EQ(ModeOf(fs::path(nested) += ".lock"), 0600u);
+    EXPECT_EQ(ModeOf(nested.parent_path()), 0700u);
+    EXPECT_EQ(ModeOf(nested.parent_path().parent_path()), 0700u);
+
+    for (const char* parent : {"Software", "Software\\Quentaro", "software\\quentaro\\"}) {
+        HKEY opened = 0;
+        EXPECT_EQ(registry.RegOpenKeyA(HKEY_CURRENT_USER, parent, &opened), ERROR_SUCCESS) << parent;
+    }
+    HKEY untouched = 77;
+    EXPECT_EQ(registry.RegOpenKeyA(HKEY_CURRENT_USER, "Soft", &untouched), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(untouched, 77u);
+}
+
+TEST_F(RegistryFileTest, RewritingKeepsTheFilePrivateWhateverItsModeWas) {
+    ASSERT_EQ(Set("a", REG_SZ, "1"), ERROR_SUCCESS);
+    fs::permissions(file(),
+                    fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
+    ASSERT_EQ(Set("a", REG_SZ, "2"), ERROR_SUCCESS);
+    EXPECT_EQ(ModeOf(file()), 0600u);
+    EXPECT_FALSE(fs::exists(fs::path(file()) += ".tmp"));
+}
+
+TEST_F(RegistryFileTest, AMissingFileKeyOrValueIsNotFoundAndLeavesTheOutputsAlone) {
+    HKEY handle = 77;
+    EXPECT_EQ(writer.RegOpenKeyA(HKEY_CURRENT_USER, kKey, &handle), ERROR_FILE_NOT_FOUND);
+    EXPECT_FALSE(fs::exists(file()));
+
+    ASSERT_EQ(Set("Present", REG_SZ, "x"), ERROR_SUCCESS);
+    EXPECT_EQ(writer.RegOpenKeyA(HKEY_CURRENT_USER, "Software\\Nobody", &handle), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(handle, 77u);
+
+    ASSERT_EQ(writer.RegOpenKeyA(HKEY_CURRENT_USER, kKey, &handle), ERROR_SUCCESS);
+    uint32_t type = 99;
+    uint32_t size = 99;
+    uint8_t data[4] = {1, 2, 3, 4};
+    EXPECT_EQ(writer.RegQueryValueExA(handle, "Absent", &type, data, &size), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(type, 99u);
+    EXPECT_EQ(size, 99u);
+    EXPECT_EQ(data[0], 1);
+    EXPECT_EQ(writer.RegDeleteValueA(handle, "Absent"), ERROR_FILE_NOT_FOUND);
+}
+
+TEST_F(RegistryFileTest, OnlyOpenHandlesAndTheUserRootAreAccepted) {
+    HKEY handle = 77;
+    EXPECT_EQ(writer.RegOpenKeyA(0x80000002u, kKey, &handle), ERROR_INVALID_HANDLE);
+    EXPECT_EQ(writer.RegCreateKeyA(0x80000002u, kKey, &handle), ERROR_INVALID_HANDLE);
+    EXPECT_EQ(handle, 77u);
+
+    HKEY closed = 0;
+    ASSERT_EQ(writer.RegCreateKeyA(HKEY_CURRENT_USER, kKey, &closed), ERROR_SUCCESS);
+    ASSERT_EQ(writer.RegCloseKey(closed), ERROR_SUCCESS);
+    const std::string text = Text();
+    for (const HKEY bad : {HKEY{0}, closed, HKEY{12345}}) {
+        uint32_t size = 0;
+        EXPECT_EQ(writer.RegQueryValueExA(bad, "a", nullptr, nullptr, &size), ERROR_INVALID_HANDLE) << bad;
+        EXPECT_EQ(writer.RegSetValueExA(bad, "a", REG_SZ, Bytes("x"), 1), ERROR_INVALID_HANDLE) << bad;
+        EXPECT_EQ(writer.RegDeleteValueA(bad, "a"), ERROR_INVALID_HANDLE) << bad;
+        EXPECT_EQ(writer.RegCloseKey(bad), ERROR_INVALID_HANDLE) << bad;
+    }
+    EXPECT_EQ(Text(), text);
+}
+
+TEST_F(RegistryFileTest, NamesAndKeysALineCannotHoldAreRefused) {
+    ASSERT_EQ(Set("Kept", REG_SZ, "x"), ERROR_SUCCESS);
+    const std::string text = Text();
+    EXPECT_NE(Set("two\nlines", REG_SZ, "x"), ERROR_SUCCESS);
+    EXPECT_NE(Set(writer, "Software\\two\nlines", "a", REG_SZ, "x"), ERROR_SUCCESS);
+    EXPECT_NE(Set(writer, "\\Software", "a", REG_SZ, "x"), ERROR_SUCCESS);
+    EXPECT_EQ(Text(), text);
+}
+
+TEST_F(RegistryFileTest, ASmallBufferGetsMoreDataAndTheSizeAndNothingWritten) {
+    const std::string value = "0123456789";
+    ASSERT_EQ(Set("Ten bytes", REG_SZ, value), ERROR_SUCCESS);
+    HKEY handle = 0;
+    ASSERT_EQ(writer.RegOpenKeyA(HKEY_CURRENT_USER, kKey, &handle), ERROR_SUCCESS);
+
+    const struct {
+        uint32_t size;
+        long status;
+    } cases[] = {
+        {0, ERROR_MORE_DATA}, {4, ERROR_MORE_DATA}, {9, ERROR_MORE_DATA}, {10, ERROR_SUCCESS}, {16, ERROR_SUCCESS}};
+    for (const auto& c : cases) {
+        std::string buffer(16, '\xcc');
+        uint32_t size = c.size;
+        uint32_t type = 0;
+        EXPECT_EQ(writer.RegQueryValueExA(handle, "Ten bytes", &type, reinterpret_cast<uint8_t*>(buffer.data()), &size),
+                  c.status)
+            << c.size;
+        EXPECT_EQ(size, 10u) << c.size;
+        EXPECT_EQ(type, REG_SZ) << c.size;
+        const std::string expected =
+            c.status == ERROR_SUCCESS ? value + std::string(6, '\xcc') : std::string(16, '\xcc');
+        EXPECT_EQ(buffer, expected) << c.size;
+    }
+}
+
+TEST_F(RegistryFileTest, AHandleSeesTheValuesOfItsOpeningPlusItsOwnWrites) {
+    ASSERT_EQ(Set("Shared", REG_SZ, "old"), ERROR_SUCCESS);
+    HKEY handle = 0;
+    ASSERT_EQ(writer.RegOpenKeyA(HKEY_CURRENT_USER, kKey, &handle), ERROR_SUCCESS);
+
+    RegistryFile other(file());
+    ASSERT_EQ(Set(other, kKey, "Shared", REG_SZ, "new"), ERROR_SUCCESS);
+    ASSERT_EQ(Set(other, kKey, "Theirs", REG_SZ, "t"), ERROR_SUCCESS);
+    ASSERT_EQ(writer.RegSetValueExA(handle, "Mine", REG_SZ, Bytes("m"), 1), ERROR_SUCCESS);
+
+    char bytes[8] = {};
+    uint32_t size = sizeof bytes;
+    ASSERT_EQ(writer.RegQueryValueExA(handle, "Shared", nullptr, reinterpret_cast<uint8_t*>(bytes), &size),
+              ERROR_SUCCESS);
+    EXPECT_EQ(std::string(bytes, size), "old");
+    size = 0;
+    EXPECT_EQ(writer.RegQueryValueExA(handle, "Mine", nullptr, nullptr, &size), ERROR_SUCCESS);
+    EXPECT_EQ(writer.RegQueryValueExA(handle, "Theirs", nullptr, nullptr, &size), ERROR_FILE_NOT_FOUND);
+
+    EXPECT_EQ(Get("Shared").bytes, "new");
+    EXPECT_EQ(Get("Theirs").bytes, "t");
+    EXPECT_EQ(Get("Mine").bytes, "m");
+
+    ASSERT_EQ(writer.RegDeleteValueA(handle, "shared"), ERROR_SUCCESS);
+    EXPECT_EQ(writer.RegQueryValueExA(handle, "Shared", nullptr, nullptr, &size), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(Get("Shared").status, ERROR_FILE_NOT_FOUND);
+}
+
+TEST_F(RegistryFileTest, LinesNotUnderstoodAreReadAroundAndKeptInPlace) {
+    const std::string before =
+        "REGEDIT4\n"
+        "\n"
+        "; a note from a person\n"
+        "[HKEY_CURRENT_USER\\Software\\Quentaro\\Vorlan Screen Saver]\n"
+        "\"PlaneNum\"=\" 3\"\n"
+        "this line means nothing\n"
+        "\"Bad\"=\"a\\qb\"\n"
+        "\"Ten\"=dword:0000000a\n"
+        "\"Multi\"=hex(7):61,00,\\\n"
+        "  62,00,00\n"
+        "\"Twice\"=\"first\"\n"
+        "\"Broken\"=hex:4g\n"
+        "\"Crlf\"=\"x\"\r\n"
+        "\"Twice\"=\"second\"\n"
+        "\"Tail\"=dword:123456789\n"
+        "\n"
+        "[HKEY_LOCAL_MACHINE\\Software\\Quentaro\\Vorlan Screen Saver]\n"
+        "\"Foreign\"=\"not ours\"\n"
+        "\n"
+        "[HKEY_CURRENT_USER\\Control Panel\\desktop]\n"
+        "\"ScreenSaveUsePassword\"=\"1\"\n"
+        "[broken section\n"
+        "; last words";
+    testing::WriteFile(file(), before);
+
+    const struct {
+        std::string key;
+        std::string name;
+        long status;
+        std::string bytes;
+    } reads[] = {
+        {kKey, "PlaneNum", ERROR_SUCCESS, " 3"},
+        {kKey, "Ten", ERROR_SUCCESS, "\x0a\0\0\0"s},
+        {kKey, "Multi", ERROR_SUCCESS, "a\0b\0\0"s},
+        {kKey, "Twice", ERROR_SUCCESS, "second"},
+        {kKey, "Crlf", ERROR_SUCCESS, "x"},
+        {kKey, "Bad", ERROR_FILE_NOT_FOUND, ""},
+        {kKey, "Broken", ERROR_FILE_NOT_FOUND, ""},
+        {kKey, "Tail", ERROR_FILE_NOT_FOUND, ""},
+        {kKey, "Foreign", ERROR_FILE_NOT_FOUND, ""},
+        {"Control Panel\\desktop", "ScreenSaveUsePassword", ERROR_SUCCESS, "1"},
+    };
+    for (const auto& r : reads) {
+        const Stored stored = Get(r.key, r.name);
+        EXPECT_EQ(stored.status, r.status) << r.name;
+        EXPECT_EQ(stored.bytes, r.bytes) << r.name;
+    }
+
+    ASSERT_EQ(Set("PlaneNum", REG_SZ, " 5"), ERROR_SUCCESS);
+    ASSERT_EQ(Set("Twice", REG_SZ, "third"), ERROR_SUCCESS);
+    ASSERT_EQ(Set("New", REG_SZ, "n"), ERROR_SUCCESS);
+    ASSERT_EQ(Set(writer, "Software\\Other", "Added", REG_DWORD, "\x01\0\0\0"s), ERROR_SUCCESS);
+    const std::string after =
+        "REGEDIT4\n"
+        "\n"
+        "; a note from a person\n"
+        "[HKEY_CURRENT_USER\\Software\\Quentaro\\Vorlan Screen Saver]\n"
+        "\"PlaneNum\"=\" 5\"\n"
+        "this line means nothing\n"
+        "\"Bad\"=\"a\\qb\"\n"
+        "\"Ten\"=dword:0000000a\n"
+        "\"Multi\"=hex(7):61,00,\\\n"
+        "  62,00,00\n"
+        "\"Twice\"=\"first\"\n"
+        "\"Broken\"=hex:4g\n"
+        "\"Crlf\"=\"x\"\r\n"
+        "\"Twice\"=\"third\"\n"
+        "\"Tail\"=dword:123456789\n"
+        "\"New\"=\"n\"\n"
+        "\n"
+        "[HKEY_LOCAL_MACHINE\\Software\\Quentaro\\Vorlan Screen Saver]\n"
+        "\"Foreign\"=\"not ours\"\n"
+        "\n"
+        "[HKEY_CURRENT_USER\\Control Panel\\desktop]\n"
+        "\"ScreenSaveUsePassword\"=\"1\"\n"
+        "[broken section\n"
+        "; last words\n"
+        "\n"
+        "[HKEY_CURRENT_USER\\Software\\Other]\n"
+        "\"Added\"=dword:00000001\n"
+        "\n";
+    EXPECT_EQ(Text(), after);
+
+    ASSERT_EQ(Set("Multi", REG_SZ, "flat"), ERROR_SUCCESS);
+    EXPECT_NE(Text().find("\"Multi\"=\"flat\"\n\"Twice\"=\"first\"\n"), std::string::npos);
+
+    HKEY handle = 0;
+    ASSERT_EQ(writer.RegOpenKeyA(HKEY_CURRENT_USER, kKey, &handle), ERROR_SUCCESS);
+    ASSERT_EQ(writer.RegDeleteValueA(handle, "TWICE"), ERROR_SUCCESS);
+    EXPECT_EQ(Get("Twice").status, ERROR_FILE_NOT_FOUND);
+    EXPECT_NE(Text().find("\"Crlf\"=\"x\"\r\n\"Tail\"=dword:123456789\n"), std::string::npos);
+}
+
+TEST_F(RegistryFileTest, ValuesOfAKeySplitOverSectionsAreMerged) {
+    testing::WriteFile(file(),
+                       "REGEDIT4\n\n"s + kKeyLine +
+                           "\n\"A\"=\"1\"\n\"B\"=\"1\"\n\n[HKEY_CURRENT_USER\\Software\\Else]\n\"A\"=\"x\"\n\n" +
+                           "[hkey_current_user\\software\\quentaro\\vorlan screen saver]\n\"B\"=\"2\"\n");
+    EXPECT_EQ(Get("A").bytes, "1");
+    EXPECT_EQ(Get("B").bytes, "2");
+    ASSERT_EQ(Set("C", REG_SZ, "3"), ERROR_SUCCESS);
+    EXPECT_TRUE(
+        Text().ends_with("[hkey_current_user\\software\\quentaro\\vorlan screen saver]\n\"B\"=\"2\"\n\"C\"=\"3\"\n"));
+}
+
+class EnvironmentOverride {
+public:
+    EnvironmentOverride(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        value ? ::setenv(name, value, 1) : ::unsetenv(name);
+    }
+    ~EnvironmentOverride() { old_ ? ::setenv(name_, old_->c_str(), 1) : ::unsetenv(name_); }
+    EnvironmentOverride(const EnvironmentOverride&) = delete;
+    EnvironmentOverride& operator=(const EnvironmentOverride&) = delete;
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+TEST(RegistryFileDefaultPath, ComesFromTheEnvironment) {
+    const struct {
+        const char* registry;
+        const char* config;
+        const char* home;
+        const char* expected;
+    } cases[] = {
+        {"/tmp/mine.reg", "/xdg", "/home/u", "/tmp/mine.reg"},
+        {"", "/xdg", "/home/u", "/xdg/vorlan/registry.reg"},
+        {nullptr, "/xdg", "/home/u", "/xdg/vorlan/registry.reg"},
+        {nullptr, "", "/home/u", "/home/u/.config/vorlan/registry.reg"},
+        {nullptr, nullptr, "/home/u", "/home/u/.config/vorlan/registry.reg"},
+    };
+    for (const auto& c : cases) {
+        const EnvironmentOverride registry("VORLAN_REGISTRY", c.registry);
+        const EnvironmentOverride config("XDG_CONFIG_HOME", c.config);
+        const EnvironmentOverride home("HOME", c.home);
+        EXPECT_EQ(RegistryFile::DefaultPath(), fs::path(c.expected)) << c.expected;
+    }
+}
+
+}  // namespace
+}  // namespace vorlan
