@@ -8,7 +8,12 @@
 
 namespace vorlan {
 
-enum RunModes : int { kNoMode = 0, kSaverMode = 1, kPreviewMode = 2, kPasswordMode = 3, kPlayMode = 4 };
+// The values of `RunMode`.
+inline constexpr float kNoMode = 0;
+inline constexpr float kSaverMode = 1;
+inline constexpr float kPreviewMode = 2;  // also the settings dialog
+inline constexpr float kPasswordMode = 3;
+inline constexpr float kPlayMode = 4;
 
 struct ScreenRectangle {
     int32_t left = 0, top = 0, right = 0, bottom = 0;

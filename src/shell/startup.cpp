@@ -1,1 +1,130 @@
-// placeholder
+#include "shell/startup.h"
+
+#include <QEventLoop>
+#include <QTimer>
+
+#include "dialogs/form_layout.h"
+#include "dialogs/ssconfig.h"
+#include "platform/preview_host.h"
+#include "saver/ssform.h"
+#include "shell/command_line.h"
+#include "shell/init_saver.h"
+#include "shell/numbers.h"
+
+namespace vorlan {
+
+namespace {
+
+constexpr int kHostCheckMs = 250;
+// Where the full-screen modes start the cursor, so the saver hides the pointer.
+constexpr int kHiddenCursor = -1;
+
+std::filesystem::path InstanceLockPath(const std::filesystem::path& registryPath) {
+    return registryPath.string() + ".instance";
+}
+
+}  // namespace
+
+bool ReportIsDue(const Session& session, const Settings& settings) {
+    return session.RunMode == kPlayMode || (session.RunMode == kSaverMode && Nearest(settings.DisplayStat) != 0);
+}
+
+Startup::Startup(const std::filesystem::path& registryPath)
+    : registryFile_(registryPath),
+      registry_(registryFile_),
+      instance_(InstanceLockPath(registryPath)),
+      password_(registryFile_),
+      services_(session, settings, [this](QWidget* window) { return password_.VerifyScreenSavePwd(window); },
+                &wave_) {}
+
+Startup::~Startup() = default;
+
+int Startup::Main(const std::vector<std::string>& arguments) {
+    const std::string commandText = CommandText(arguments);
+    session.StartTime = std::chrono::system_clock::now();
+    switch (SwitchOf(commandText)) {
+        case 'a': password_.PwdChangePasswordA(kScreenSaverProvider, nullptr); break;
+        case 'c': RunSettingsDialog(); break;
+        case 'p': RunPreview(commandText); break;
+        case 's': RunSaver(); break;
+        case 'g': RunPlay(); break;
+        default: break;  // any other switch ends at once
+    }
+    return 0;
+}
+
+void Startup::RunSettingsDialog() {
+    LoadSettings(settings, registry_);
+    session.RunMode = kPreviewMode;
+    SSconfig dialog(settings, registry_);
+    CentreOnScreen(dialog);
+    dialog.exec();
+}
+
+std::unique_ptr<SSForm> Startup::LoadSaverWindow() {
+    return std::make_unique<SSForm>(session, settings, services_, std::make_unique<ClockRandom>(),
+                                    LoadPictureHolders());
+}
+
+void Startup::RunPreview(const std::string& commandText) {
+    session.RunMode = kPreviewMode;
+    std::unique_ptr<SSForm> form = LoadSaverWindow();
+    const std::unique_ptr<QWindow> host = AttachToHost(*form, static_cast<uint32_t>(PreviewHandle(commandText)));
+    if (!host) {
+        form->Unload();
+        return;
+    }
+    form->Init_light();
+    InitSaver(*form, session, settings, registry_, services_);
+
+    // The saver ends with its host window.
+    const uint32_t hostId = static_cast<uint32_t>(host->winId());
+    QTimer hostCheck;
+    QObject::connect(&hostCheck, &QTimer::timeout, form.get(), [&] {
+        if (!WindowExists(hostId)) form->Unload();
+    });
+    hostCheck.start(kHostCheckMs);
+    ShowModal(*form);
+    form.reset();
+}
+
+void Startup::RunSaver() {
+    services_.cursor = CursorDisplay(kHiddenCursor);
+    std::unique_ptr<SSForm> form = LoadSaverWindow();
+    const bool previousInstance = instance_.previousInstance();
+    const std::string isRunning = registry_.GetRegValue(HKEY_CURRENT_USER, kSettingsKey, "IsRunning", "0").text();
+    if (previousInstance && isRunning == "1") {
+        form->Unload();
+        return;
+    }
+    SetIsRunning("1");
+    session.RunMode = kSaverMode;
+    InitSaver(*form, session, settings, registry_, services_);
+    form->showFullScreen();
+    ShowModal(*form);
+    SetIsRunning("0");
+}
+
+void Startup::RunPlay() {
+    session.RunMode = kPlayMode;
+    services_.cursor = CursorDisplay(kHiddenCursor);
+    std::unique_ptr<SSForm> form = LoadSaverWindow();
+    InitSaver(*form, session, settings, registry_, services_);
+    form->showFullScreen();
+    ShowModal(*form);
+}
+
+void Startup::ShowModal(SSForm& form) {
+    if (form.unloaded()) return;
+    QEventLoop loop;
+    QObject::connect(&form, &SSForm::Unloaded, &loop, &QEventLoop::quit);
+    form.ApplyCursor();
+    form.show();
+    form.activateWindow();
+    form.setFocus();
+    loop.exec();
+}
+
+void Startup::SetIsRunning(const char* value) { registry_.SetRegValue(HKEY_CURRENT_USER, kSettingsKey, "IsRunning", value); }
+
+}  // namespace vorlan

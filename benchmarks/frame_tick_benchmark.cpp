@@ -1,0 +1,192 @@
+// One frame of the squadron: the background copied into the work buffer, the
+// shots run and fired, ten jets moved and drawn, the players' outlines, and the
+// frame copied onto the window's surface.
+#include <benchmark/benchmark.h>
+
+#include "platform/surface.h"
+#include "shell/session.h"
+#include "shell/settings.h"
+#include "world/masked_blit.h"
+#include "world/random.h"
+#include "world/sprite_sheet.h"
+#include "world/world.h"
+#include "world/world_services.h"
+
+namespace vorlan {
+namespace {
+
+// A sheet with a jet-sized blot in every cell, its mask and a checkered shadow.
+Surface BenchSprite() {
+    Surface sheet(kSpriteSheetWidth, kSpriteSheetHeight, Rgb(128, 0, 0));
+    for (int heading = 0; heading < 8; ++heading)
+        for (int y = 0; y < kJetCell; ++y)
+            for (int x = 0; x < kJetCell; ++x) {
+                const bool jet = (x - 100) * (x - 100) + (y - 100) * (y - 100) < 70 * 70;
+                const bool shadow = !jet && (x - 110) * (x - 110) + (y - 110) * (y - 110) < 70 * 70 && (x + y) % 2 == 0;
+                const int left = SpriteColumnX(heading);
+                sheet.setPixel(left + x, SpriteFrameY(0) + y, jet ? Rgb(90, 110, 60) : Rgb(0, 0, 0));
+                sheet.setPixel(left + x, SpriteFrameY(1) + y, jet ? Rgb(90, 110, 200) : Rgb(0, 0, 0));
+                sheet.setPixel(left + x, kMaskRowY + y, jet || shadow ? Rgb(0, 0, 0) : Rgb(255, 255, 255));
+            }
+    return sheet;
+}
+
+Surface Desktop(int width, int height) {
+    Surface desktop(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) desktop.setPixel(x, y, Rgb(x, y, x ^ y));
+    return desktop;
+}
+
+// Shots, clouds and marks: a blot over its mask in each picture, at the saver's sizes.
+Surface MaskedSheet(int width, int pictureRows, int maskY, Pixel colour) {
+    Surface sheet(width, maskY + pictureRows, Rgb(255, 255, 255));
+    for (int y = 0; y < pictureRows; ++y)
+        for (int x = 0; x < width; ++x) {
+            const bool blot = (x % 15 - 7) * (x % 15 - 7) + (y % 15 - 7) * (y % 15 - 7) < 30;
+            sheet.setPixel(x, y, blot ? colour : Rgb(0, 0, 0));
+            sheet.setPixel(x, maskY + y, blot ? Rgb(0, 0, 0) : Rgb(255, 255, 255));
+        }
+    return sheet;
+}
+
+struct ShotSheets {
+    Surface Arrow = MaskedSheet(120, 15, 15, Rgb(200, 200, 200));
+    Surface Missile = MaskedSheet(120, 15, 15, Rgb(40, 40, 220));
+    Surface BigEx = MaskedSheet(56, 65, 66, Rgb(250, 160, 0));
+    Surface SmallEx = MaskedSheet(42, 49, 50, Rgb(250, 200, 0));
+    Surface BigCom = MaskedSheet(56, 65, 66, Rgb(60, 90, 250));
+    Surface SmallCom = MaskedSheet(42, 49, 50, Rgb(90, 120, 250));
+    Surface Rip = Surface(60, 60, Rgb(128, 128, 128));
+    Surface Spear = Surface(60, 60, Rgb(200, 0, 200));
+    Surface Bomb = Surface(60, 60, Rgb(0, 90, 200));
+};
+
+// No sound card and no partners.
+class SilentServices final : public WorldServices {
+public:
+    void PlayWave(const std::string&, uint32_t) override {}
+    void SendData(int, const std::string&) override {}
+};
+
+struct Saver {
+    Saver(int width, int height)
+        : sprite(BenchSprite()), WinDisp(Desktop(width, height)), WinDispDC(width, height), window(width, height),
+          random(20240601),
+          world(settings, session, random, {sprite, WinDispDC},
+                {shots.Arrow, shots.Missile, shots.BigEx, shots.SmallEx, shots.BigCom, shots.SmallCom, shots.Rip,
+                 shots.Spear, shots.Bomb, WinDisp},
+                services) {
+        SetDefaults(settings);
+        settings.PlaneNum = 9;
+        session.ScreenW = static_cast<int16_t>(width);
+        session.ScreenH = static_cast<int16_t>(height);
+        world.Bounds = WorldBoundsFor(session.ScreenW, session.ScreenH);
+        world.InitTables();
+        // Spread the squadron over the screen, each jet on its own heading.
+        for (int i = 0; i < PlaneArray::kCount; ++i) {
+            Plane& plane = world.Planes[i];
+            plane.X = static_cast<int16_t>(width * (i % 5) / 5);
+            plane.Y = static_cast<int16_t>(height * (i / 5) / 2 + 100);
+            const auto wanted = static_cast<float>(i % 8);
+            while (plane.dir != wanted) {
+                float head = wanted;
+                plane.ChangeDir(world, head);
+            }
+        }
+        world.Planes[0].UserID = kLocalUserJet;
+        world.ControlledPlane[0] = 0;
+        world.Planes[4].UserID = 0;
+        world.ControlledPlane[1] = 4;
+        world.Planes[7].UserID = 2;
+        world.ControlledPlane[3] = 7;
+        settings.ShootProb = 100;  // every jet keeps a shot in the air
+    }
+
+    void Tick() {
+        WinDispDC.bitBlt(0, 0, session.ScreenW, session.ScreenH, WinDisp, 0, 0, RasterOp::SRCCOPY);
+        world.RunShots();
+        world.AllPlaneMove();
+        world.DrawOutlines();
+        window.bitBlt(0, 0, session.ScreenW, session.ScreenH, WinDispDC, 0, 0, RasterOp::SRCCOPY);
+    }
+
+    Settings settings;
+    Session session;
+    Surface sprite, WinDisp, WinDispDC, window;
+    ShotSheets shots;
+    SilentServices services;
+    ClockRandom random;
+    World world;
+};
+
+void BM_FrameTick(benchmark::State& state) {
+    Saver saver(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    for (auto _ : state) {
+        saver.Tick();
+        benchmark::DoNotOptimize(saver.window.bits());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_FrameTick)->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMicrosecond);
+
+// The parts of a tick on their own.
+void BM_AllPlaneMove(benchmark::State& state) {
+    Saver saver(1920, 1080);
+    for (auto _ : state) {
+        saver.world.AllPlaneMove();
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_AllPlaneMove)->Unit(benchmark::kMicrosecond);
+
+void BM_RunShots(benchmark::State& state) {
+    Saver saver(1920, 1080);
+    for (auto _ : state) {
+        saver.world.RunShots();
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_RunShots)->Unit(benchmark::kMicrosecond);
+
+void BM_DrawOutlines(benchmark::State& state) {
+    Saver saver(1920, 1080);
+    for (auto _ : state) {
+        saver.world.DrawOutlines();
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_DrawOutlines)->Unit(benchmark::kMicrosecond);
+
+void BM_ScreenCopy(benchmark::State& state) {
+    Saver saver(1920, 1080);
+    for (auto _ : state) {
+        saver.WinDispDC.bitBlt(0, 0, 1920, 1080, saver.WinDisp, 0, 0, RasterOp::SRCCOPY);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_ScreenCopy)->Unit(benchmark::kMicrosecond);
+
+// One jet: the two raster steps against the single masked pass.
+void BM_JetTwoSteps(benchmark::State& state) {
+    Saver saver(1920, 1080);
+    for (auto _ : state) {
+        saver.WinDispDC.bitBlt(500, 300, 200, 200, saver.sprite, 603, 402, RasterOp::SRCAND);
+        saver.WinDispDC.bitBlt(500, 300, 200, 200, saver.sprite, 603, 0, RasterOp::SRCINVERT);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_JetTwoSteps);
+
+void BM_JetMaskedBlit(benchmark::State& state) {
+    Saver saver(1920, 1080);
+    for (auto _ : state) {
+        MaskedBlit(saver.WinDispDC, 500, 300, 200, 200, saver.sprite, 603, 0, 603, 402);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_JetMaskedBlit);
+
+}  // namespace
+}  // namespace vorlan

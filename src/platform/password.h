@@ -1,0 +1,54 @@
+// The screen-saver password: a salted libcrypt hash kept in the registry file,
+// never the password itself, with the dialogs that check and change it.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "platform/registry_file.h"
+
+class QWidget;
+
+namespace vorlan {
+
+inline constexpr char kPasswordKey[] = "Control Panel\\desktop";
+inline constexpr char kPasswordHashValue[] = "ScreenSave_Data";
+inline constexpr char kUsePasswordValue[] = "ScreenSaveUsePassword";
+// The only password provider this platform has.
+inline constexpr char kScreenSaverProvider[] = "SCRSAVE";
+
+// A fresh salted hash of the password (libcrypt's default method), or nothing
+// when the password cannot be hashed (too long, a zero byte inside, no entropy).
+std::optional<std::string> HashPassword(const std::string& password);
+
+// True when the password hashes to the given hash; a malformed hash matches nothing.
+bool MatchesHash(const std::string& password, const std::string& hash);
+
+class ScreenSaverPassword {
+public:
+    explicit ScreenSaverPassword(RegistryFile& file) : file_(file) {}
+
+    // The check dialog over the saver window; true when the right password was typed.
+    // Without a stored password it shows nothing and returns true.
+    bool VerifyScreenSavePwd(QWidget* window);
+
+    // The change dialog; for any provider but "SCRSAVE" it does nothing.
+    void PwdChangePasswordA(const std::string& provider, QWidget* owner);
+
+    bool hasPassword();
+    // The password as UTF-8 bytes. Without a stored password only the empty one is right.
+    bool check(const std::string& password);
+    // Stores the hash and switches the password on, or, for an empty password, removes
+    // the hash and switches it off. False when it cannot be hashed (nothing changes then)
+    // or the registry file cannot be written.
+    bool store(const std::string& password);
+
+private:
+    std::string storedHash();
+    long setText(const std::string& name, const std::string& text);
+    long removeValue(const std::string& name);
+
+    RegistryFile& file_;
+};
+
+}  // namespace vorlan

@@ -1,0 +1,321 @@
+#include "platform/wave_output.h"
+
+#include <QAudioDevice>
+#include <QAudioSink>
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QIODevice>
+#include <QMediaDevices>
+#include <QThread>
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <system_error>
+#include <utility>
+
+namespace vorlan {
+
+namespace {
+
+constexpr int kReapMilliseconds = 20;
+constexpr int kWaitCheckMilliseconds = 5;
+// A synchronous request stops waiting this long after its sound should have ended, in case
+// the output stops making progress.
+constexpr int kWaitGraceMilliseconds = 5000;
+// The played time may land a rounding step short of the length.
+constexpr qint64 kEndToleranceUSecs = 1000;
+// How long a stream given back may still have answers on their way from the sound server.
+constexpr qint64 kSettleMilliseconds = 200;
+
+constexpr uint16_t kFormatPcm = 0x0001;
+constexpr uint16_t kFormatFloat = 0x0003;
+constexpr uint16_t kFormatExtensible = 0xFFFE;
+constexpr qsizetype kExtensibleFormatSize = 40;
+
+uint16_t U16(const QByteArray& bytes, qsizetype at) {
+    return static_cast<uint16_t>(static_cast<uint8_t>(bytes[at]) | static_cast<uint8_t>(bytes[at + 1]) << 8);
+}
+
+uint32_t U32(const QByteArray& bytes, qsizetype at) {
+    return U16(bytes, at) | static_cast<uint32_t>(U16(bytes, at + 2)) << 16;
+}
+
+// A chunk's body, clipped to the bytes there are.
+struct Chunk {
+    qsizetype offset = 0;
+    qsizetype size = 0;
+};
+
+std::optional<Chunk> FindChunk(const QByteArray& bytes, const char (&id)[5]) {
+    qsizetype at = 12;
+    while (at + 8 <= bytes.size()) {
+        const qsizetype size = U32(bytes, at + 4);
+        if (std::memcmp(bytes.constData() + at, id, 4) == 0)
+            return Chunk{at + 8, std::min(size, bytes.size() - (at + 8))};
+        at += 8 + size + (size & 1);  // bodies are padded to an even length
+    }
+    return std::nullopt;
+}
+
+bool IsWave(const QByteArray& bytes) {
+    return bytes.size() >= 12 && bytes.startsWith("RIFF") && bytes.mid(8, 4) == "WAVE";
+}
+
+// The format tag, looking through the extensible header to the tag it carries.
+uint16_t FormatTag(const QByteArray& bytes, const Chunk& fmt) {
+    const uint16_t tag = U16(bytes, fmt.offset);
+    if (tag != kFormatExtensible || fmt.size < kExtensibleFormatSize) return tag;
+    return U16(bytes, fmt.offset + 24);
+}
+
+std::optional<QAudioFormat::SampleFormat> SampleFormatOf(uint16_t tag, uint16_t bits) {
+    if (tag == kFormatFloat && bits == 32) return QAudioFormat::Float;
+    if (tag != kFormatPcm) return std::nullopt;
+    switch (bits) {
+    case 8: return QAudioFormat::UInt8;
+    case 16: return QAudioFormat::Int16;
+    case 24:  // widened, see Widen24
+    case 32: return QAudioFormat::Int32;
+    default: return std::nullopt;
+    }
+}
+
+std::optional<QAudioFormat> FormatOf(const QByteArray& bytes, const Chunk& fmt) {
+    if (fmt.size < 16) return std::nullopt;
+    const uint16_t channels = U16(bytes, fmt.offset + 2);
+    const uint32_t rate = U32(bytes, fmt.offset + 4);
+    const uint16_t blockAlign = U16(bytes, fmt.offset + 12);
+    const uint16_t bits = U16(bytes, fmt.offset + 14);
+    const auto sampleFormat = SampleFormatOf(FormatTag(bytes, fmt), bits);
+    if (!sampleFormat || channels == 0 || rate == 0 || rate > static_cast<uint32_t>(std::numeric_limits<int>::max()) ||
+        blockAlign != channels * bits / 8)
+        return std::nullopt;
+    QAudioFormat format;
+    format.setSampleFormat(*sampleFormat);
+    format.setChannelCount(channels);
+    format.setSampleRate(static_cast<int>(rate));
+    return format;
+}
+
+// 24-bit samples as the upper three bytes of 32-bit ones, which the outputs all take.
+QByteArray Widen24(const QByteArray& samples) {
+    QByteArray wide(samples.size() / 3 * 4, '\0');
+    for (qsizetype from = 0, to = 0; from + 3 <= samples.size(); from += 3, to += 4)
+        std::memcpy(wide.data() + to + 1, samples.constData() + from, 3);
+    return wide;
+}
+
+QByteArray ReadWholeFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+
+bool IsFile(const std::filesystem::path& path) {
+    std::error_code ignored;
+    return std::filesystem::is_regular_file(path, ignored);
+}
+
+std::filesystem::path ProgramFolder() {
+    if (!QCoreApplication::instance()) return {};
+    return std::filesystem::path(QCoreApplication::applicationDirPath().toStdU16String());
+}
+
+// The samples as the output pulls them: once, or round and round.
+class SampleSource : public QIODevice {
+public:
+    SampleSource(QByteArray samples, bool loop) : samples_(std::move(samples)), loop_(loop) {}
+
+    bool isSequential() const override { return true; }
+    qint64 bytesAvailable() const override {
+        if (loop_) return std::numeric_limits<int>::max();
+        return samples_.size() - position_ + QIODevice::bytesAvailable();
+    }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override {
+        qint64 copied = 0;
+        while (copied < maxSize) {
+            if (position_ == samples_.size()) {
+                if (!loop_) break;
+                position_ = 0;
+            }
+            const qint64 part = std::min(maxSize - copied, samples_.size() - position_);
+            std::memcpy(data + copied, samples_.constData() + position_, static_cast<size_t>(part));
+            position_ += part;
+            copied += part;
+        }
+        return copied;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QByteArray samples_;  // never empty: ReadWave gives at least one frame
+    qsizetype position_ = 0;
+    bool loop_;
+};
+
+}  // namespace
+
+// One sound on its own output stream, from start to end or until it is destroyed.
+class Sound {
+public:
+    Sound(std::filesystem::path file, WaveData wave, bool loop)
+        : file_(std::move(file)),
+          format_(wave.format),
+          lengthUSecs_(LengthUSecs(wave)),
+          loop_(loop),
+          source_(std::move(wave.samples), loop) {}
+    // Stopped before it goes: the output, when destroyed, runs the events still queued for
+    // it, and a stopped output has none left that would feed a stream it has closed.
+    ~Sound() {
+        if (sink_) sink_->stop();
+    }
+    Sound(const Sound&) = delete;
+    Sound& operator=(const Sound&) = delete;
+
+    // False when the output cannot play it.
+    bool start() {
+        const QAudioDevice device = QMediaDevices::defaultAudioOutput();
+        if (device.isNull() || !device.isFormatSupported(format_)) return false;
+        sink_ = std::make_unique<QAudioSink>(device, format_);
+        source_.open(QIODevice::ReadOnly);
+        sink_->start(&source_);
+        return sink_->error() == QAudio::NoError && sink_->state() != QAudio::StoppedState;
+    }
+
+    // By the output's played time, not by what it has taken in: its buffer still plays after
+    // the last sample is handed over. An output that failed has ended too.
+    bool ended() const {
+        if (!sink_ || sink_->state() == QAudio::StoppedState) return true;
+        return !loop_ && sink_->processedUSecs() + kEndToleranceUSecs >= lengthUSecs_;
+    }
+
+    const std::filesystem::path& file() const { return file_; }
+    int lengthMilliseconds() const { return static_cast<int>(std::min<qint64>(lengthUSecs_ / 1000, 1 << 30)); }
+
+private:
+    // Rounded as the output rounds its played time.
+    static qint64 LengthUSecs(const WaveData& wave) {
+        const qint64 frames = wave.samples.size() / wave.format.bytesPerFrame();
+        return frames * 1'000'000 / wave.format.sampleRate();
+    }
+
+    std::filesystem::path file_;
+    QAudioFormat format_;
+    qint64 lengthUSecs_;
+    bool loop_;
+    SampleSource source_;
+    std::unique_ptr<QAudioSink> sink_;  // after source_: goes first, while its source still exists
+};
+
+std::optional<WaveData> ReadWave(const QByteArray& bytes) {
+    if (!IsWave(bytes)) return std::nullopt;
+    const auto fmt = FindChunk(bytes, "fmt ");
+    const auto data = FindChunk(bytes, "data");
+    if (!fmt || !data) return std::nullopt;
+    const auto format = FormatOf(bytes, *fmt);
+    if (!format) return std::nullopt;
+    const qsizetype blockAlign = U16(bytes, fmt->offset + 12);
+    const qsizetype size = data->size / blockAlign * blockAlign;
+    if (size == 0) return std::nullopt;
+    QByteArray samples = bytes.mid(data->offset, size);
+    if (U16(bytes, fmt->offset + 14) == 24) samples = Widen24(samples);
+    return WaveData{*format, std::move(samples)};
+}
+
+std::filesystem::path ResolveWaveFile(const std::string& fileName) {
+    if (fileName.empty()) return {};
+    const std::filesystem::path name(fileName);
+    if (name.is_absolute()) return IsFile(name) ? name : std::filesystem::path();
+    std::error_code noFolder;
+    const std::filesystem::path here = std::filesystem::current_path(noFolder);
+    for (const std::filesystem::path& folder : {here, ProgramFolder()}) {
+        if (!folder.empty() && IsFile(folder / name)) return folder / name;
+    }
+    return {};
+}
+
+WaveOutput::WaveOutput() {
+    reaper_.setInterval(kReapMilliseconds);
+    QObject::connect(&reaper_, &QTimer::timeout, &reaper_, [this] { releaseEnded(); });
+}
+
+// The audio library's connection to the sound server is torn down when the process exits,
+// and that fails now and then while the server still owes answers about a stream just given
+// back (Qt 6.4 with PulseAudio): the last stream is given a moment to settle first.
+WaveOutput::~WaveOutput() {
+    stop();
+    if (closed_.isValid() && closed_.elapsed() < kSettleMilliseconds)
+        QThread::msleep(static_cast<unsigned long>(kSettleMilliseconds - closed_.elapsed()));
+}
+
+int WaveOutput::waveOutGetNumDevs() const {
+    return static_cast<int>(QMediaDevices::audioOutputs().size());
+}
+
+bool WaveOutput::sndPlaySoundA(const std::string& fileName, uint32_t flags) {
+    if ((flags & SND_NOSTOP) && isPlaying()) return false;
+    stop();
+    if (fileName.empty()) return true;
+    // There is no default sound to fall back on, SND_NODEFAULT or not.
+    const std::filesystem::path file = ResolveWaveFile(fileName);
+    if (file.empty() || !start(file, (flags & SND_LOOP) != 0)) return false;
+    // A loop never ends by itself, so it never holds the caller.
+    if (!(flags & SND_ASYNC) && !(flags & SND_LOOP)) waitForEnd();
+    return true;
+}
+
+std::string WaveOutput::playing() const {
+    return isPlaying() ? sound_->file().string() : std::string();
+}
+
+bool WaveOutput::isPlaying() const {
+    return sound_ && !sound_->ended();
+}
+
+void WaveOutput::stop() {
+    reaper_.stop();
+    if (!sound_) return;
+    sound_.reset();
+    closed_.start();
+}
+
+bool WaveOutput::start(const std::filesystem::path& file, bool loop) {
+    std::optional<WaveData> wave = ReadWave(ReadWholeFile(file));
+    if (!wave) return false;
+    auto sound = std::make_unique<Sound>(file, std::move(*wave), loop);
+    if (!sound->start()) return false;
+    sound_ = std::move(sound);
+    ++started_;
+    if (!loop) reaper_.start();
+    return true;
+}
+
+// Runs the event loop, which feeds the output, until this sound has ended. A request made
+// meanwhile from that loop (a timer's) ends the wait too: its sound replaced this one.
+void WaveOutput::waitForEnd() {
+    const uint64_t mine = started_;
+    QEventLoop loop;
+    QTimer check;
+    check.setInterval(kWaitCheckMilliseconds);
+    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+        if (started_ != mine || !isPlaying()) loop.quit();
+    });
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, &loop, &QEventLoop::quit);
+    check.start();
+    guard.start(sound_->lengthMilliseconds() + kWaitGraceMilliseconds);
+    loop.exec();
+    if (started_ == mine) stop();
+}
+
+void WaveOutput::releaseEnded() {
+    if (!sound_ || sound_->ended()) stop();
+}
+
+}  // namespace vorlan

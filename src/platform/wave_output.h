@@ -1,0 +1,75 @@
+// Wave sounds: the output device count and one sound at a time, played through the
+// system's audio output with the flags the program passes.
+#pragma once
+
+#include <QAudioFormat>
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <QTimer>
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace vorlan {
+
+constexpr uint32_t SND_SYNC = 0x0000;       // return when the sound has ended
+constexpr uint32_t SND_ASYNC = 0x0001;      // return at once
+constexpr uint32_t SND_NODEFAULT = 0x0002;  // never fall back to a default sound
+constexpr uint32_t SND_LOOP = 0x0008;       // repeat until another request stops it
+constexpr uint32_t SND_NOSTOP = 0x0010;     // refuse while any sound plays
+
+// The samples of a wave file and how to read them.
+struct WaveData {
+    QAudioFormat format;
+    QByteArray samples;  // whole frames only
+};
+
+// Reads a RIFF wave file's bytes: PCM of 8, 16, 24 or 32 bits, or 32-bit float, also in the
+// extensible header. 24-bit samples come back widened to 32 bits. Nothing when the bytes are
+// not such a file or hold no frame.
+std::optional<WaveData> ReadWave(const QByteArray& bytes);
+
+// Where a wave file name leads: an absolute name as it is; a relative one in the current
+// folder, else beside the program. Empty when there is no such file.
+std::filesystem::path ResolveWaveFile(const std::string& fileName);
+
+class Sound;
+
+// Needs a running Qt event loop in its thread: sounds are fed from it, and a sound that has
+// ended gives its output stream back from it.
+class WaveOutput {
+public:
+    WaveOutput();
+    virtual ~WaveOutput();
+    WaveOutput(const WaveOutput&) = delete;
+    WaveOutput& operator=(const WaveOutput&) = delete;
+
+    // The number of audio outputs; 0 without a sound server.
+    virtual int waveOutGetNumDevs() const;
+
+    // Plays fileName, or stops the sound that plays when fileName is empty. A request without
+    // SND_NOSTOP first stops the sound that plays; with it, the request is refused while any
+    // sound plays. There is no default sound, so a file that cannot be played plays nothing.
+    // True when the file now plays (or, for SND_SYNC, has played), or when an empty name stopped.
+    virtual bool sndPlaySoundA(const std::string& fileName, uint32_t flags);
+
+    // The file that plays now, as resolved; empty when none plays.
+    std::string playing() const;
+
+private:
+    bool isPlaying() const;
+    void stop();
+    bool start(const std::filesystem::path& file, bool loop);
+    void waitForEnd();
+    void releaseEnded();
+
+    std::unique_ptr<Sound> sound_;
+    uint64_t started_ = 0;  // counts the sounds started, to tell them apart
+    QTimer reaper_;         // gives back the stream of a once-only sound that has ended
+    QElapsedTimer closed_;  // since the last stream was given back
+};
+
+}  // namespace vorlan

@@ -1,0 +1,61 @@
+#include "platform/winsock.h"
+
+#include <QHostInfo>
+#include <QNetworkDatagram>
+
+namespace vorlan {
+
+Winsock::Winsock(QObject* parent) : QObject(parent) {
+    connect(&socket_, &QUdpSocket::readyRead, this, [this] {
+        while (socket_.hasPendingDatagrams()) emit DataArrival(socket_.pendingDatagramSize());
+    });
+}
+
+void Winsock::setRemoteHost(const std::string& host) {
+    remoteHost_ = host;
+    remoteAddress_.clear();
+    if (lookupId_ >= 0) QHostInfo::abortHostLookup(lookupId_);
+    lookupId_ = -1;
+    lookUp();
+}
+
+void Winsock::lookUp() {
+    const QString name = QString::fromLatin1(remoteHost_.c_str()).trimmed();
+    if (name.isEmpty()) return;
+    if (QHostAddress literal; literal.setAddress(name)) {
+        remoteAddress_ = literal;
+        return;
+    }
+    lookupId_ = QHostInfo::lookupHost(name, this, [this](const QHostInfo& info) {
+        lookupId_ = -1;
+        for (const QHostAddress& address : info.addresses()) {
+            if (address.protocol() == QAbstractSocket::IPv4Protocol) {
+                remoteAddress_ = address;
+                return;
+            }
+        }
+        if (!info.addresses().isEmpty()) remoteAddress_ = info.addresses().front();
+    });
+}
+
+bool Winsock::Bind(quint16 localPort) {
+    LocalPort = localPort;
+    return socket_.bind(QHostAddress::AnyIPv4, localPort);
+}
+
+bool Winsock::SendData(const std::string& bytes) {
+    if (remoteAddress_.isNull()) return false;
+    const qint64 sent = socket_.writeDatagram(bytes.data(), static_cast<qint64>(bytes.size()), remoteAddress_,
+                                              RemotePort);
+    return sent == static_cast<qint64>(bytes.size());
+}
+
+std::string Winsock::GetData() {
+    if (!socket_.hasPendingDatagrams()) return {};
+    const QNetworkDatagram datagram = socket_.receiveDatagram();
+    lastSender_ = datagram.senderAddress();
+    const QByteArray data = datagram.data();
+    return std::string(data.constData(), static_cast<size_t>(data.size()));
+}
+
+}  // namespace vorlan

@@ -1,0 +1,211 @@
+#include "saver/ssform.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QImage>
+#include <QMouseEvent>
+#include <QPainter>
+#include <cmath>
+#include <exception>
+
+#include "platform/virtual_keys.h"
+#include "saver/lightning_placement.h"
+#include "shell/numbers.h"
+#include "shell/session.h"
+#include "shell/settings.h"
+#include "shell/system_services.h"
+
+namespace vorlan {
+
+namespace {
+
+// A step of a tick or of the unload that fails is skipped; the next one runs.
+template <typename Step>
+void Attempt(Step&& step) {
+    try {
+        step();
+    } catch (const std::exception&) {
+    }
+}
+
+constexpr int kStopFlags = 2;  // a synchronous request for no file: the sound stops
+
+}  // namespace
+
+SSForm::SSForm(Session& session, Settings& settings, SystemServices& services, std::unique_ptr<RandomSource> source,
+               PictureHolders pictures)
+    : holders(std::move(pictures)),
+      random(std::move(source)),
+      world(settings, session, *random, FlightSurfaces{holders.Sprite, WinDispDC},
+            ShotSurfaces{holders.Arrow, holders.Missile, holders.BigEx, holders.SmallEx, holders.BigCom,
+                         holders.SmallCom, holders.Rip, holders.Spear, holders.Bomb, WinDisp},
+            *this),
+      session_(session),
+      settings_(settings),
+      services_(services) {
+    Form_Load();
+}
+
+SSForm::~SSForm() = default;
+
+void SSForm::PlayWave(const std::string& fileName, uint32_t flags) { services_.PlayWave(fileName, flags); }
+
+void SSForm::SendData(int partner, const std::string& bytes) {
+    if (partner >= 0 && partner < static_cast<int>(Comm.size())) Comm[partner]->SendData(bytes);
+}
+
+void SSForm::Form_Load() {
+    setWindowTitle(session_.RunMode == kPreviewMode ? QStringLiteral("Preview") : QStringLiteral("Screen saver"));
+    setWindowFlag(Qt::FramelessWindowHint);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+    QPalette black = palette();
+    black.setColor(QPalette::Window, Qt::black);
+    setPalette(black);
+
+    world.ControlledPlane.fill(128);  // no player drives a jet
+
+    for (int k = 0; k < static_cast<int>(Comm.size()); ++k) Comm[k] = new Winsock(this);
+    Movement.setTimerType(Qt::PreciseTimer);
+    Eventer.setTimerType(Qt::PreciseTimer);
+    connect(&Movement, &QTimer::timeout, this, &SSForm::Movement_Timer);
+    connect(&Eventer, &QTimer::timeout, this, &SSForm::Eventer_Timer);
+    ApplyCursor();
+}
+
+void SSForm::SetInterval(QTimer& timer, int32_t milliseconds) {
+    if (milliseconds <= 0) {
+        timer.stop();
+        return;
+    }
+    timer.start(std::max(milliseconds, 10));
+}
+
+void SSForm::Unload() {
+    if (unloaded_) return;
+    Form_Unload();
+    unloaded_ = true;
+    hide();
+    emit Unloaded();
+}
+
+void SSForm::Form_Unload() {
+    Attempt([&] { Movement.stop(); });
+    Attempt([&] { Eventer.stop(); });
+    for (int i = 0; i <= 8; ++i)
+        Attempt([&] {
+            if (settings_.CommEna[i] != 0) Comm[i]->SendData(kEndMessage);
+        });
+    Attempt([&] { services_.ShowCursor(true); });
+    Attempt([&] { ApplyCursor(); });
+    Attempt([&] { services_.SetSaverRunning(true); });
+    Attempt([&] { services_.PlayWave("", kStopFlags); });
+}
+
+void SSForm::Init_light() {
+    world.Bounds = WorldBoundsFor(session_.ScreenW, session_.ScreenH);
+    LightningPlacement = LightningPlacementFor(session_.ScreenW, session_.ScreenH, session_.RunMode,
+                                               holders.Lightning.width(), holders.Lightning.height());
+}
+
+void SSForm::Movement_Timer() {
+    if (inTick_ || unloaded_) return;  // a tick never starts inside another
+    inTick_ = true;
+    Attempt([&] {
+        if (settings_.BkWavEna != 0) services_.PlayWave(settings_.BKWav, static_cast<uint32_t>(world.SoundFlags));
+    });
+    Attempt([&] {
+        WinDispDC.bitBlt(0, 0, session_.ScreenW, session_.ScreenH, WinDisp, 0, 0, RasterOp::SRCCOPY);
+    });
+    Attempt([&] { world.AllPlaneMove(); });
+    Attempt([&] { world.DrawOutlines(); });
+    Attempt([&] { ShowFrame(); });
+    QCoreApplication::processEvents();
+    inTick_ = false;
+}
+
+void SSForm::Eventer_Timer() {}
+
+void SSForm::ShowFrame() {
+    Screen.bitBlt(0, 0, session_.ScreenW, session_.ScreenH, WinDispDC, 0, 0, RasterOp::SRCCOPY);
+    update();
+}
+
+void SSForm::Form_Click() {
+    if (session_.RunMode == kSaverMode) {
+        if (services_.VerifyPassword(this)) Unload();
+        ApplyCursor();
+    } else if (session_.RunMode == kPlayMode) {
+        Unload();
+    }
+}
+
+void SSForm::Form_DblClick() { Form_Click(); }
+
+void SSForm::Form_MouseMove(float x, float y) {
+    if (LastMousePos[0] == 0 && LastMousePos[1] == 0) LastMousePos = {x, y};
+    if (session_.RunMode == kSaverMode) {
+        if (std::fabs(x - LastMousePos[0]) > 5 || std::fabs(y - LastMousePos[1]) > 5) {
+            if (services_.VerifyPassword(this)) Unload();
+            ApplyCursor();
+            LastMousePos = {x, y};
+        }
+    } else if (session_.RunMode == kPasswordMode) {
+        LastMousePos = {x, y};
+    }
+}
+
+void SSForm::Form_KeyDown(int16_t keyCode) {
+    if (session_.RunMode != kSaverMode && session_.RunMode != kPlayMode) return;
+    if (keyCode == vk::ESCAPE) {
+        if (services_.VerifyPassword(this)) Unload();
+        ApplyCursor();
+    }
+}
+
+void SSForm::ApplyCursor() {
+    if (services_.cursor.visible())
+        unsetCursor();
+    else
+        setCursor(Qt::BlankCursor);
+}
+
+void SSForm::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    if (Screen.empty()) {
+        painter.fillRect(rect(), Qt::black);
+        return;
+    }
+    const QImage image(reinterpret_cast<const uchar*>(Screen.bits()), Screen.width(), Screen.height(),
+                       Screen.bytesPerLine(), QImage::Format_RGB32);
+    painter.drawImage(0, 0, image);
+}
+
+void SSForm::mouseReleaseEvent(QMouseEvent*) {
+    // The release that ends a double click belongs to the double click.
+    if (std::exchange(afterDoubleClick_, false)) return;
+    Form_Click();
+}
+
+void SSForm::mouseDoubleClickEvent(QMouseEvent*) {
+    afterDoubleClick_ = true;
+    Form_DblClick();
+}
+
+void SSForm::mouseMoveEvent(QMouseEvent* event) {
+    const QPointF at = event->position();
+    Form_MouseMove(static_cast<float>(at.x()), static_cast<float>(at.y()));
+}
+
+void SSForm::keyPressEvent(QKeyEvent* event) {
+    if (const int16_t code = VirtualKeyCode(*event)) Form_KeyDown(code);
+}
+
+void SSForm::closeEvent(QCloseEvent* event) {
+    Unload();
+    event->accept();
+}
+
+}  // namespace vorlan

@@ -1,0 +1,101 @@
+// The saver window: the full-screen window of the saver and play mode, or the
+// child of a preview host. Its handlers are the whole of the running saver.
+#pragma once
+
+#include <QTimer>
+#include <QWidget>
+#include <array>
+#include <memory>
+
+#include "platform/surface.h"
+#include "platform/winsock.h"
+#include "saver/picture_holders.h"
+#include "world/random.h"
+#include "world/world.h"
+
+namespace vorlan {
+
+struct Session;
+struct Settings;
+class SystemServices;
+
+// The one-character datagram that tells a partner this saver leaves.
+inline constexpr char kEndMessage[] = "E";
+
+class SSForm : public QWidget, private WorldServices {
+    Q_OBJECT
+public:
+    // Loads the window: its load step runs here.
+    SSForm(Session& session, Settings& settings, SystemServices& services, std::unique_ptr<RandomSource> random,
+           PictureHolders holders);
+    ~SSForm() override;
+
+    // Unloads the window: the unload step runs once, then the window closes.
+    void Unload();
+    bool unloaded() const { return unloaded_; }
+
+    void Init_light();
+    void Movement_Timer();
+    void Eventer_Timer();
+    void AllPlaneMove() { world.AllPlaneMove(); }
+    void ChangeDir(float& head) { world.ChangeDir(head); }
+
+    void Form_Click();
+    void Form_DblClick();
+    void Form_MouseMove(float x, float y);
+    void Form_KeyDown(int16_t keyCode);
+
+    // The picture holders and buffers.
+    PictureHolders holders;
+    Surface WinDisp;    // the clean background, with the lasting marks
+    Surface WinDispDC;  // the work buffer of a frame
+    Surface Screen;     // what the window shows: its device context
+
+    QTimer Movement;
+    QTimer Eventer;
+    std::array<Winsock*, 9> Comm{};
+
+    std::unique_ptr<RandomSource> random;
+    World world;
+
+    float EventState = 0;
+    std::array<int16_t, 20> LightningPlacement{};
+    std::array<float, 2> LastMousePos{};
+
+    // Gives a timer its interval; like the platform's timers, 0 means no ticks
+    // and anything shorter than 10 ms ticks every 10 ms.
+    static void SetInterval(QTimer& timer, int32_t milliseconds);
+
+    // Hides the pointer over the window while the cursor's display counter is below 0.
+    void ApplyCursor();
+
+signals:
+    // The window has been unloaded: its modal show is over.
+    void Unloaded();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    // What the world asks of the window: sounds and datagrams to partners.
+    void PlayWave(const std::string& fileName, uint32_t flags) override;
+    void SendData(int partner, const std::string& bytes) override;
+
+    void Form_Load();
+    void Form_Unload();
+    void ShowFrame();
+
+    Session& session_;
+    Settings& settings_;
+    SystemServices& services_;
+    bool unloaded_ = false;
+    bool inTick_ = false;
+    bool afterDoubleClick_ = false;
+};
+
+}  // namespace vorlan

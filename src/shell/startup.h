@@ -1,0 +1,53 @@
+// The program's entry: the command line chooses a run mode, whose window is
+// shown modally; when it closes, the closing steps run.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/instance_lock.h"
+#include "platform/password.h"
+#include "platform/registry_file.h"
+#include "platform/wave_output.h"
+#include "shell/registry.h"
+#include "shell/session.h"
+#include "shell/settings.h"
+#include "shell/system_services.h"
+
+namespace vorlan {
+
+class SSForm;
+
+// Whether the end-of-session report is due once the window has closed.
+bool ReportIsDue(const Session& session, const Settings& settings);
+
+class Startup {
+public:
+    explicit Startup(const std::filesystem::path& registryPath);
+    ~Startup();
+
+    // Runs the switch of the command line; returns the program's exit code.
+    int Main(const std::vector<std::string>& arguments);
+
+    Session session;
+    Settings settings;
+
+private:
+    void RunSettingsDialog();
+    void RunPreview(const std::string& commandText);
+    void RunSaver();
+    void RunPlay();
+    std::unique_ptr<SSForm> LoadSaverWindow();
+    void ShowModal(SSForm& form);
+    void SetIsRunning(const char* value);
+
+    RegistryFile registryFile_;
+    Registry registry_;
+    InstanceLock instance_;
+    WaveOutput wave_;
+    ScreenSaverPassword password_;
+    SystemServices services_;
+};
+
+}  // namespace vorlan

@@ -1,0 +1,31 @@
+#include "shell/system_services.h"
+
+#include "shell/play_wave.h"
+#include "shell/session.h"
+#include "shell/settings.h"
+
+namespace vorlan {
+
+SystemServices::SystemServices(Session& session, Settings& settings, PasswordCheck check, WaveOutput* wave)
+    : session_(session), settings_(settings), check_(std::move(check)), wave_(wave) {}
+
+bool SystemServices::VerifyPassword(QWidget* window) {
+    // A check already on screen turns every further caller away.
+    if (session_.RunMode == kPasswordMode) return false;
+    session_.RunMode = kPasswordMode;
+    ShowCursor(true);
+    const bool accepted = settings_.ScreenSaveUsePassword == 0 || (check_ && check_(window));
+    session_.RunMode = kSaverMode;
+    ShowCursor(false);
+    return accepted;
+}
+
+void SystemServices::PlayWave(const std::string& fileName, uint32_t flags) {
+    if (wave_) vorlan::PlayWave(*wave_, fileName, flags);
+}
+
+void SystemServices::SetSaverRunning(bool stopped) {
+    system.SystemParametersInfoA(SPI_SETSCREENSAVERRUNNING, stopped ? 0 : -1);
+}
+
+}  // namespace vorlan

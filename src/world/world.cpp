@@ -1,0 +1,48 @@
+#include "world/world.h"
+
+#include <algorithm>
+
+#include "shell/numbers.h"
+#include "shell/settings.h"
+#include "world/random.h"
+
+namespace vorlan {
+
+namespace {
+
+// SND_ASYNC + SND_LOOP + SND_NOSTOP: play on, repeat, never cut another sound.
+constexpr int32_t kBackgroundLoopFlags = 1 + 8 + 16;
+
+}  // namespace
+
+World::World(const Settings& settings, Session& session, RandomSource& random, FlightSurfaces surfaces,
+             ShotSurfaces shots, WorldServices& services)
+    : Planes(random),
+      settings_(settings),
+      session_(session),
+      random_(random),
+      surfaces_(surfaces),
+      shots_(shots),
+      services_(services) {
+    ControlledPlane.fill(kNoJet);
+}
+
+void World::InitTables() {
+    SoundFlags = kBackgroundLoopFlags;
+    Motion = BuildMotionTables(settings_.Step);
+    InitComputerPlanes();
+    SequenceRunning = 0;
+    // The formation file is read here once jets fly formations.
+    InitShooting();
+}
+
+void World::ResetLastPlane() {
+    // -1 (the settings' lowest `PlaneNum`) puts no jet in play; beyond 9 there is no jet.
+    LastPlane = std::clamp<int16_t>(NearestInt16(settings_.PlaneNum), -1, PlaneArray::kCount - 1);
+}
+
+int World::LastInPlay() const { return std::min<int>(LastPlane, PlaneArray::kCount - 1); }
+
+float World::Rnd() { return random_.Rnd(); }
+
+}  // namespace vorlan

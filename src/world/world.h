@@ -1,0 +1,104 @@
+// The flight world: the jets, the tables they fly and shoot by, the bounds of
+// the world and the player slots, with what the saver window calls each frame.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "platform/surface.h"
+#include "world/headings.h"
+#include "world/motion_tables.h"
+#include "world/outline.h"
+#include "world/planes.h"
+#include "world/shooting.h"
+#include "world/world_bounds.h"
+#include "world/world_services.h"
+
+namespace vorlan {
+
+struct Session;
+struct Settings;
+class RandomSource;
+
+// The surfaces the world draws with: held by the saver window, lent for the run.
+struct FlightSurfaces {
+    const Surface& Sprite;  // the jet sheet
+    Surface& WinDispDC;     // the work buffer of a frame
+};
+
+class World {
+public:
+    World(const Settings& settings, Session& session, RandomSource& random, FlightSurfaces surfaces,
+          ShotSurfaces shots, WorldServices& services);
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    PlaneArray Planes;
+    // Highest index of `Planes` in play; every per-jet loop runs 0..LastPlane.
+    // -1 puts no jet in play.
+    int16_t LastPlane = 0;
+    // -1 while a formation runs, else 0.
+    int16_t SequenceRunning = 0;
+    // Play flags of the looping background sound.
+    int32_t SoundFlags = 0;
+    MotionTables Motion;
+    // Set once by `InitShooting` from the sizes of the shot pictures.
+    ShootingTables Shooting;
+    // Set by the window's Init_light from the screen size.
+    WorldBounds Bounds;
+    // By player slot (0 the local user, k partner k - 1): the index in `Planes`
+    // of the jet that player drives, or 128 for none. The keyboard writes slot
+    // 0, the partner link slots 1..9.
+    std::array<float, 10> ControlledPlane;
+
+    // Once per run, after the settings are loaded and the screen size is known:
+    // builds the tables, places the computer jets and sets up the shots.
+    void InitTables();
+    // Puts every computer jet among 0..8 on the start grid beside one random
+    // corner, all with one random heading.
+    void InitComputerPlanes();
+    // The shot tables from the pictures' sizes, and `LastPlane`.
+    void InitShooting();
+    // `LastPlane` from the setting `PlaneNum`, rounded, within -1..9: the one
+    // rule for it, at start and whenever the jets in play go back to the setting.
+    void ResetLastPlane();
+
+    // Step 3 of a frame: every jet in play with shots runs them one step; every
+    // other jet draws a number 1..100, and a live computer jet fires when it
+    // is within `ShootProb` and `EnaShot` is on.
+    void RunShots();
+
+    // Steps and draws every live jet in play and counts down the dead ones.
+    void AllPlaneMove();
+    // The mass turn of the computer jets through one shared heading: each
+    // turns toward the heading the one before it has just taken.
+    void ChangeDir(float& head);
+
+    // The outline of every player's live jet, in slot order.
+    std::vector<OutlineRect> OutlineRects();
+    // Draws those outlines into the work buffer, on top of the jets.
+    void DrawOutlines();
+
+    // The jets in play, 0..last, with `LastPlane` read once and kept inside `Planes`.
+    int LastInPlay() const;
+
+    const Settings& settings() const { return settings_; }
+    Session& session() { return session_; }
+    float Rnd();
+    const Surface& Sprite() const { return surfaces_.Sprite; }
+    Surface& WinDispDC() { return surfaces_.WinDispDC; }
+    const ShotSurfaces& ShotPictures() const { return shots_; }
+    Surface& WinDisp() { return shots_.WinDisp; }
+    WorldServices& services() { return services_; }
+
+private:
+    const Settings& settings_;
+    Session& session_;
+    RandomSource& random_;
+    FlightSurfaces surfaces_;
+    ShotSurfaces shots_;
+    WorldServices& services_;
+};
+
+}  // namespace vorlan

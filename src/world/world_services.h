@@ -1,0 +1,21 @@
+// What the world asks of the saver window beyond drawing: sounds and datagrams.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace vorlan {
+
+class WorldServices {
+public:
+    virtual ~WorldServices() = default;
+    // Plays a wave file with the sound flags given (as the shell's PlayWave).
+    virtual void PlayWave(const std::string& fileName, uint32_t flags) = 0;
+    // Sends one datagram on the socket of partner `partner` (0..8).
+    virtual void SendData(int partner, const std::string& bytes) = 0;
+};
+
+// The kill notice: "K" and the character whose code is the shooter's shot slot.
+inline std::string KillMessage(int slot) { return std::string{'K', static_cast<char>(slot)}; }
+
+}  // namespace vorlan

@@ -1,0 +1,203 @@
+// The saver, play mode, preview and password as a person meets them: the real
+// program in a real X server, looked at through screenshots.
+#include <gtest/gtest.h>
+
+#include <QNetworkDatagram>
+#include <QThread>
+#include <QUdpSocket>
+
+#include "platform/password.h"
+#include "saver_session.h"
+
+namespace vorlan {
+namespace {
+
+using testing::SaverSession;
+
+const QString kSaverWindow = QStringLiteral("^Screen saver$");
+
+// Whether the screen shows the picture everywhere but in the given box, where it must differ.
+void ExpectPictureWithMarkIn(const QImage& screen, const QImage& picture, const QRect& mark) {
+    ASSERT_EQ(screen.size(), picture.size());
+    int differing = 0, markedPixels = 0;
+    for (int y = 0; y < screen.height(); y += 3) {
+        for (int x = 0; x < screen.width(); x += 3) {
+            const bool same = screen.pixel(x, y) == picture.pixel(x, y);
+            if (mark.contains(x, y))
+                markedPixels += !same;
+            else
+                differing += !same;
+        }
+    }
+    EXPECT_EQ(differing, 0) << "the desktop picture is not shown whole";
+    EXPECT_GT(markedPixels, 20) << "nothing is written in " << mark.x() << "," << mark.y();
+}
+
+TEST(SaverProgram, ShowsTheDesktopWithTheCreditUntilTheMouseMovesSixPixels) {
+    SaverSession session;
+    ASSERT_TRUE(session.x.running());
+    const QImage desktop = session.SetDesktopPicture();
+    session.Store("PlaneNum", "-1");  // no jets: the picture alone
+    session.Move(500, 400);
+
+    QProcess& saver = session.Start({"/s"});
+    const auto window = session.x.waitForWindow(kSaverWindow);
+    ASSERT_TRUE(window);
+    const auto geometry = session.x.geometry(*window);
+    EXPECT_EQ(geometry->width, 1024);
+    EXPECT_EQ(geometry->height, 768);
+    EXPECT_EQ(session.Stored("IsRunning"), "1");
+    QThread::msleep(300);
+    ExpectPictureWithMarkIn(session.Screenshot(), desktop, QRect(452, 0, 150, 18));
+
+    session.Move(503, 403);  // the first move the saver sees is only stored
+    session.Move(508, 408);  // five pixels from it: stays
+    EXPECT_FALSE(session.Ended(saver, 500));
+    session.Move(509, 403);
+    ASSERT_TRUE(session.Ended(saver)) << "a six-pixel move did not close the saver";
+    EXPECT_EQ(saver.exitCode(), 0);
+    EXPECT_EQ(session.Stored("IsRunning"), "0");
+}
+
+TEST(SaverProgram, ASecondSaverWhileOneRunsEndsWithoutAWindow) {
+    SaverSession session;
+    QProcess& first = session.Start({"/s"});
+    ASSERT_TRUE(session.x.waitForWindow(kSaverWindow));
+    ASSERT_EQ(session.Stored("IsRunning"), "1");
+
+    QProcess& second = session.Start({"-S"});
+    ASSERT_TRUE(session.Ended(second)) << "the second saver kept running";
+    EXPECT_EQ(second.exitCode(), 0);
+    const auto windows = session.x.run("xdotool", {"search", "--onlyvisible", "--name", kSaverWindow});
+    ASSERT_TRUE(windows);
+    EXPECT_EQ(windows->trimmed().split('\n').size(), 1);
+    EXPECT_EQ(session.Stored("IsRunning"), "1");
+    EXPECT_EQ(first.state(), QProcess::Running);
+}
+
+TEST(SaverProgram, AStaleRunningFlagDoesNotKeepTheSaverAway) {
+    SaverSession session;
+    session.Store("IsRunning", "1");  // left by a saver that was killed
+    QProcess& saver = session.Start({"/s"});
+    ASSERT_TRUE(session.x.waitForWindow(kSaverWindow));
+    session.x.run("xdotool", {"key", "Escape"});
+    ASSERT_TRUE(session.Ended(saver));
+    EXPECT_EQ(session.Stored("IsRunning"), "0");
+}
+
+TEST(PlayProgram, MouseMovesNeverCloseItAndAClickClosesAtOnce) {
+    SaverSession session;
+    session.Move(100, 100);
+    QProcess& play = session.Start({"/g"});
+    ASSERT_TRUE(session.x.waitForWindow(kSaverWindow));
+    session.Move(300, 300);
+    session.Move(600, 100);
+    EXPECT_FALSE(session.Ended(play, 500));
+    EXPECT_EQ(session.Stored("IsRunning"), "<missing>");  // play mode leaves the flag alone
+    session.Click();
+    ASSERT_TRUE(session.Ended(play));
+}
+
+TEST(PlayProgram, EscapeClosesItThroughTheGate) {
+    SaverSession session;
+    session.Store("ScreenSaveUsePassword", "1", kDesktopKey);  // play mode never asks
+    QProcess& play = session.Start({"/g"});
+    const auto window = session.x.waitForWindow(kSaverWindow);
+    ASSERT_TRUE(window);
+    session.x.pressKey(*window, "a");
+    EXPECT_FALSE(session.Ended(play, 500));
+    session.x.pressKey(*window, "Escape");
+    ASSERT_TRUE(session.Ended(play));
+}
+
+TEST(PreviewProgram, DrawsInsideItsHostAndEndsWithIt) {
+    SaverSession session;
+    QProcess host;
+    host.setProcessEnvironment(session.x.environment());
+    host.start(testing::BinaryDir() + "/host_window", {});
+    ASSERT_TRUE(host.waitForReadyRead(10000));
+    const QString hostId = QString::fromLatin1(host.readLine()).trimmed();
+    ASSERT_FALSE(hostId.isEmpty());
+
+    QProcess& preview = session.Start({"/p", hostId});
+    bool hasChild = false;
+    for (int attempt = 0; attempt < 50 && !hasChild; ++attempt) {
+        const auto tree = session.x.run("xwininfo", {"-children", "-id", hostId});
+        hasChild = tree && tree->contains("1 child");
+        if (!hasChild) QThread::msleep(100);
+    }
+    EXPECT_TRUE(hasChild) << "the saver did not enter its host window";
+    EXPECT_FALSE(session.Ended(preview, 500));
+
+    host.kill();
+    host.waitForFinished();
+    ASSERT_TRUE(session.Ended(preview)) << "the preview outlived its host";
+}
+
+TEST(PreviewProgram, AHandleThatNamesNoWindowEndsAtOnce) {
+    SaverSession session;
+    QProcess& preview = session.Start({"/p", "12345"});
+    ASSERT_TRUE(session.Ended(preview, 5000));
+    EXPECT_EQ(preview.exitCode(), 0);
+}
+
+TEST(PasswordProgram, APasswordSetWithAGuardsTheSaver) {
+    SaverSession session;
+    QProcess& change = session.Start({"/a"});
+    const auto dialog = session.x.waitForWindow("^Change Screen Saver Password$");
+    ASSERT_TRUE(dialog);
+    ASSERT_TRUE(session.Type(*dialog, "Secret 42\tSecret 42"));
+    session.x.run("xdotool", {"key", "Return"});
+    ASSERT_TRUE(session.Ended(change));
+
+    EXPECT_EQ(session.Stored(kUsePasswordValue, kDesktopKey), "1");
+    const std::string hash = session.Stored(kPasswordHashValue, kDesktopKey);
+    EXPECT_EQ(hash.rfind("$y$", 0), 0u) << hash;
+    EXPECT_EQ(testing::ReadFile(session.file.path()).find("Secret 42"), std::string::npos);
+
+    session.Move(200, 200);
+    QProcess& saver = session.Start({"/s"});
+    ASSERT_TRUE(session.x.waitForWindow(kSaverWindow));
+    QThread::msleep(400);
+    session.Move(210, 210);
+    session.Move(300, 300);
+    const auto check = session.x.waitForWindow("^Screen Saver Password$");
+    ASSERT_TRUE(check) << "moving the mouse did not ask for the password";
+    session.Type(*check, "wrong");
+    session.x.run("xdotool", {"key", "Return"});
+    QThread::msleep(1500);  // a wrong password waits a moment
+    EXPECT_EQ(saver.state(), QProcess::Running);
+    session.Type(*check, "Secret 42");
+    session.x.run("xdotool", {"key", "Return"});
+    ASSERT_TRUE(session.Ended(saver)) << "the right password did not close the saver";
+}
+
+TEST(SaverProgram, TellsEachEnabledPartnerThatItLeaves) {
+    SaverSession session;
+    QUdpSocket partner0, partner3;
+    ASSERT_TRUE(partner0.bind(QHostAddress("127.0.0.1"), 4040));
+    ASSERT_TRUE(partner3.bind(QHostAddress("127.0.0.2"), 4040));
+    session.Store("CommEna", "100101000");
+    session.Store("IPname 0", "127.0.0.1");
+    session.Store("IPname 3", "127.0.0.2");
+    session.Store("IPname 5", "");  // enabled without a name: its send fails
+    session.Store("IPname 1", "127.0.0.1");  // named but not enabled
+
+    QProcess& saver = session.Start({"/s"});
+    const auto window = session.x.waitForWindow(kSaverWindow);
+    ASSERT_TRUE(window);
+    session.x.pressKey(*window, "Escape");
+    ASSERT_TRUE(session.Ended(saver));
+
+    auto received = [](QUdpSocket& socket) {
+        QStringList datagrams;
+        socket.waitForReadyRead(2000);
+        while (socket.hasPendingDatagrams()) datagrams << QString::fromLatin1(socket.receiveDatagram().data());
+        return datagrams;
+    };
+    EXPECT_EQ(received(partner0), QStringList{"E"});
+    EXPECT_EQ(received(partner3), QStringList{"E"});
+}
+
+}  // namespace
+}  // namespace vorlan

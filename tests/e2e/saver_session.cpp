@@ -1,0 +1,79 @@
+#include "saver_session.h"
+
+#include <QPainter>
+#include <QLinearGradient>
+#include <QThread>
+
+namespace vorlan::testing {
+
+SaverSession::SaverSession() = default;
+
+SaverSession::~SaverSession() {
+    for (auto& process : processes_) {
+        if (process->state() != QProcess::NotRunning) {
+            process->kill();
+            process->waitForFinished(5000);
+        }
+    }
+}
+
+QImage SaverSession::SetDesktopPicture() {
+    QImage picture(1024, 768, QImage::Format_RGB32);
+    QPainter painter(&picture);
+    QLinearGradient gradient(0, 0, 1024, 768);
+    gradient.setColorAt(0, QColor(255, 224, 160));
+    gradient.setColorAt(1, QColor(128, 192, 255));
+    painter.fillRect(picture.rect(), gradient);
+    painter.end();
+    const QString path = QString::fromStdString((dir / "desktop.png").string());
+    picture.save(path);
+    x.run("display", {"-window", "root", path});
+    return picture;
+}
+
+void SaverSession::Store(const std::string& name, const std::string& text, const char* key) {
+    registry.SetRegValue(HKEY_CURRENT_USER, key, name, text);
+}
+
+std::string SaverSession::Stored(const std::string& name, const char* key) {
+    return registry.GetRegValue(HKEY_CURRENT_USER, key, name, "<missing>").text();
+}
+
+QProcess& SaverSession::Start(const QStringList& arguments) {
+    auto process = std::make_unique<QProcess>();
+    QProcessEnvironment environment = x.environment();
+    environment.insert("VORLAN_REGISTRY", QString::fromStdString(file.path().string()));
+    environment.remove("PULSE_SERVER");
+    environment.insert("PULSE_SERVER", "unix:/nonexistent");  // no sound device unless a test brings one
+    process->setProcessEnvironment(environment);
+    process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process->start(ProgramPath(), arguments);
+    process->waitForStarted();
+    processes_.push_back(std::move(process));
+    return *processes_.back();
+}
+
+bool SaverSession::Ended(QProcess& process, int timeoutMs) {
+    return process.state() == QProcess::NotRunning || process.waitForFinished(timeoutMs);
+}
+
+QImage SaverSession::Screenshot() {
+    const QString path = QString::fromStdString((dir / "screen.png").string());
+    x.run("import", {"-window", "root", path});
+    return QImage(path).convertToFormat(QImage::Format_RGB32);
+}
+
+bool SaverSession::Move(int x0, int y0) {
+    const bool moved = x.run("xdotool", {"mousemove", "--sync", QString::number(x0), QString::number(y0)}).has_value();
+    QThread::msleep(150);  // let the saver see it
+    return moved;
+}
+
+bool SaverSession::Click() { return x.run("xdotool", {"click", "1"}).has_value(); }
+
+bool SaverSession::Type(const QString& window, const QString& text) {
+    return x.focus(window) &&
+           x.run("xdotool", {"type", "--delay", "20", text}).has_value();
+}
+
+}  // namespace vorlan::testing

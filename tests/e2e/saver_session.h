@@ -1,0 +1,45 @@
+// One run of the real program in its own X server, with its own registry file.
+#pragma once
+
+#include <QImage>
+#include <QProcess>
+#include <memory>
+
+#include "shell/registry.h"
+#include "shell/settings.h"
+#include "support/program.h"
+#include "support/temp_dir.h"
+#include "support/xvfb.h"
+
+namespace vorlan::testing {
+
+class SaverSession {
+public:
+    SaverSession();
+    ~SaverSession();
+
+    // Puts a known picture on the desktop: a gradient from warm to cool.
+    QImage SetDesktopPicture();
+
+    void Store(const std::string& name, const std::string& text, const char* key = kSettingsKey);
+    std::string Stored(const std::string& name, const char* key = kSettingsKey);
+
+    // Starts the program with these arguments; it is stopped when the session ends.
+    QProcess& Start(const QStringList& arguments);
+    bool Ended(QProcess& process, int timeoutMs = 10000);
+
+    QImage Screenshot();
+    bool Move(int x, int y);
+    bool Click();
+    bool Type(const QString& window, const QString& text);
+
+    Xvfb x{1024, 768};
+    TempDir dir;
+    RegistryFile file{dir / "registry.reg"};
+    Registry registry{file};
+
+private:
+    std::vector<std::unique_ptr<QProcess>> processes_;
+};
+
+}  // namespace vorlan::testing

@@ -1,0 +1,60 @@
+// The settings dialog as a person meets it: the real program in a real X server.
+#include <gtest/gtest.h>
+
+#include <QProcess>
+
+#include "shell/registry.h"
+#include "shell/settings.h"
+#include "support/program.h"
+#include "support/temp_dir.h"
+#include "support/xvfb.h"
+
+namespace vorlan {
+namespace {
+
+TEST(SettingsDialogProgram, OpensCentredAndEnterSavesTheDefaults) {
+    testing::Xvfb x(1024, 768);
+    ASSERT_TRUE(x.running());
+    testing::TempDir dir;
+    const auto registryPath = dir / "registry.reg";
+
+    QProcess program;
+    QProcessEnvironment environment = x.environment();
+    environment.insert("VORLAN_REGISTRY", QString::fromStdString(registryPath.string()));
+    program.setProcessEnvironment(environment);
+    program.start(testing::ProgramPath(), {"/c"});
+    ASSERT_TRUE(program.waitForStarted()) << program.errorString().toStdString();
+
+    const auto window = x.waitForWindow("Vorlan Screen Saver");
+    ASSERT_TRUE(window) << "no settings dialog appeared";
+    const auto geometry = x.geometry(*window);
+    ASSERT_TRUE(geometry);
+    EXPECT_EQ(geometry->width, 626);
+    EXPECT_EQ(geometry->height, 323);
+    EXPECT_EQ(geometry->x, (1024 - 626) / 2);
+    EXPECT_EQ(geometry->y, (768 - 323) / 2);
+    x.run("import", {"-window", "root", QString::fromStdString((dir / "dialog.png").string())});
+    EXPECT_FALSE(std::filesystem::exists(registryPath)) << "nothing is saved before OK";
+
+    ASSERT_TRUE(x.pressKey(*window, "Return"));
+    ASSERT_TRUE(program.waitForFinished(15000)) << "Enter did not close the dialog";
+    EXPECT_EQ(program.exitCode(), 0);
+
+    RegistryFile file(registryPath);
+    Registry registry(file);
+    const std::pair<const char*, const char*> expected[] = {
+        {"PlaneNum", " 3"},   {"TimeInt", " 1"},          {"PlaneDist", " 25"},   {"EventInt", " 6000"},
+        {"EventProbs", "124"}, {"CommEna", "000000000"}, {"IPname 4", ""},      {"BKWav", "Planes.Wav"},
+        {"ThunderWav", "Thunder.Wav"}, {"ExplodWav", "Explode.Wav"}, {"HitPenalty", " 200"},
+    };
+    for (const auto& [name, text] : expected)
+        EXPECT_EQ(registry.GetRegValue(HKEY_CURRENT_USER, kSettingsKey, name, "<missing>").text(), text) << name;
+
+    Settings loaded, defaults;
+    LoadSettings(loaded, registry);
+    SetDefaults(defaults);
+    EXPECT_EQ(loaded, defaults);
+}
+
+}  // namespace
+}  // namespace vorlan

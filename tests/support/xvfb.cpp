@@ -1,0 +1,97 @@
+#include "support/xvfb.h"
+
+#include <QElapsedTimer>
+#include <QRegularExpression>
+#include <QThread>
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace vorlan::testing {
+
+Xvfb::Xvfb(int width, int height) {
+    int ready[2];
+    if (pipe(ready) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+        close(ready[0]);
+        const std::string fd = std::to_string(ready[1]);
+        const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+        // -noreset keeps the desktop picture when the last client leaves.
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-noreset", "-nolisten",
+               "tcp", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(ready[1]);
+    char text[16] = {};
+    ssize_t got = 0;
+    while (got < static_cast<ssize_t>(sizeof text) - 1) {
+        const ssize_t n = read(ready[0], text + got, sizeof text - 1 - got);
+        if (n <= 0 || text[got + n - 1] == '\n') {
+            got += n > 0 ? n : 0;
+            break;
+        }
+        got += n;
+    }
+    close(ready[0]);
+    if (got > 0) display_ = std::atoi(text);
+}
+
+Xvfb::~Xvfb() {
+    if (pid_ > 0) {
+        kill(pid_, SIGTERM);
+        waitpid(pid_, nullptr, 0);
+    }
+}
+
+QProcessEnvironment Xvfb::environment() const {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("DISPLAY", display());
+    environment.insert("QT_QPA_PLATFORM", "xcb");
+    return environment;
+}
+
+std::optional<QString> Xvfb::run(const QString& program, const QStringList& arguments, int timeoutMs) const {
+    QProcess process;
+    process.setProcessEnvironment(environment());
+    process.start(program, arguments);
+    if (!process.waitForFinished(timeoutMs) || process.exitStatus() != QProcess::NormalExit ||
+        process.exitCode() != 0)
+        return std::nullopt;
+    return QString::fromLocal8Bit(process.readAllStandardOutput());
+}
+
+std::optional<QString> Xvfb::waitForWindow(const QString& title, int timeoutMs) const {
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < timeoutMs) {
+        if (auto found = run("xdotool", {"search", "--onlyvisible", "--name", title})) {
+            const QString first = found->section('\n', 0, 0).trimmed();
+            if (!first.isEmpty()) return first;
+        }
+        QThread::msleep(100);
+    }
+    return std::nullopt;
+}
+
+std::optional<Xvfb::Geometry> Xvfb::geometry(const QString& window) const {
+    const auto info = run("xwininfo", {"-id", window});
+    if (!info) return std::nullopt;
+    auto field = [&](const char* name) {
+        const QRegularExpression pattern(QStringLiteral("%1:\\s+(-?\\d+)").arg(QRegularExpression::escape(name)));
+        return pattern.match(*info).captured(1).toInt();
+    };
+    return Geometry{field("Absolute upper-left X"), field("Absolute upper-left Y"), field("Width"), field("Height")};
+}
+
+bool Xvfb::focus(const QString& window) const {
+    if (!run("xdotool", {"windowfocus", window})) return false;
+    QThread::msleep(100);  // the focus change reaches the program before the keys do
+    return true;
+}
+
+bool Xvfb::pressKey(const QString& window, const QString& key) const {
+    return focus(window) && run("xdotool", {"key", key});
+}
+
+}  // namespace vorlan::testing

@@ -1,0 +1,49 @@
+// A private X server for one whole-program test, and the X tools that look at it.
+#pragma once
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <string>
+
+namespace vorlan::testing {
+
+class Xvfb {
+public:
+    // Starts Xvfb on a free display with one screen of the given size.
+    Xvfb(int width = 1024, int height = 768);
+    ~Xvfb();
+    Xvfb(const Xvfb&) = delete;
+    Xvfb& operator=(const Xvfb&) = delete;
+
+    bool running() const { return display_ >= 0; }
+    QString display() const { return QStringLiteral(":%1").arg(display_); }
+
+    // An environment for programs that should draw on this server.
+    QProcessEnvironment environment() const;
+
+    // Runs an X tool (xdotool, xwininfo, import, ...) against this server; its output, or nothing on failure.
+    std::optional<QString> run(const QString& program, const QStringList& arguments, int timeoutMs = 10000) const;
+
+    // The id of the first window whose title matches, waiting up to the timeout.
+    std::optional<QString> waitForWindow(const QString& title, int timeoutMs = 15000) const;
+
+    struct Geometry {
+        int x = 0, y = 0, width = 0, height = 0;
+    };
+    std::optional<Geometry> geometry(const QString& window) const;
+
+    // Gives the window the keyboard focus.
+    bool focus(const QString& window) const;
+
+    // Gives the window the keyboard focus and types the keys (xdotool names: "Return", "Escape").
+    bool pressKey(const QString& window, const QString& key) const;
+
+private:
+    int display_ = -1;
+    pid_t pid_ = -1;
+};
+
+}  // namespace vorlan::testing
