@@ -1,0 +1,83 @@
+// The squadron as a person sees it: jets over the desktop picture, moving.
+#include <gtest/gtest.h>
+
+#include <QThread>
+#include <algorithm>
+#include <vector>
+
+#include "saver_session.h"
+
+namespace vorlan {
+namespace {
+
+using testing::SaverSession;
+
+// Counts the separate shapes that differ from the desktop picture, on a coarse
+// grid so that a jet and its checkered shadow make one shape. The credit's
+// strip at the top is left out.
+int ShapesOverPicture(const QImage& screen, const QImage& picture) {
+    constexpr int kCell = 4;
+    const int columns = screen.width() / kCell, rows = screen.height() / kCell;
+    std::vector<uint8_t> marked(static_cast<size_t>(columns) * rows, 0);
+    for (int row = 20 / kCell; row < rows; ++row)
+        for (int column = 0; column < columns; ++column)
+            for (int dy = 0; dy < kCell && !marked[row * columns + column]; ++dy)
+                for (int dx = 0; dx < kCell; ++dx) {
+                    const int x = column * kCell + dx, y = row * kCell + dy;
+                    if (screen.pixel(x, y) != picture.pixel(x, y)) {
+                        marked[row * columns + column] = 1;
+                        break;
+                    }
+                }
+    int shapes = 0;
+    std::vector<int> stack;
+    for (int start = 0; start < columns * rows; ++start) {
+        if (marked[start] != 1) continue;
+        int size = 0;
+        stack.push_back(start);
+        marked[start] = 2;
+        while (!stack.empty()) {
+            const int at = stack.back();
+            stack.pop_back();
+            ++size;
+            const int row = at / columns, column = at % columns;
+            for (int dy = -2; dy <= 2; ++dy)
+                for (int dx = -2; dx <= 2; ++dx) {
+                    const int r = row + dy, c = column + dx;
+                    if (r < 0 || c < 0 || r >= rows || c >= columns || marked[r * columns + c] != 1) continue;
+                    marked[r * columns + c] = 2;
+                    stack.push_back(r * columns + c);
+                }
+        }
+        if (size >= 40) ++shapes;  // a jet in view covers far more than a few cells
+    }
+    return shapes;
+}
+
+TEST(FlightProgram, TheDefaultSquadronOfFourFliesOverTheDesktop) {
+    SaverSession session;
+    ASSERT_TRUE(session.x.running());
+    const QImage desktop = session.SetDesktopPicture();
+    session.Store("EnaShot", " 0");  // jets alone, no shots
+    session.Store("EnaTh", " 0");
+    session.Store("EventInt", " 20000");
+
+    QProcess& saver = session.Start({"/s"});
+    ASSERT_TRUE(session.x.waitForWindow("^Screen saver$"));
+
+    int mostJets = 0, changes = 0;
+    QImage previous;
+    for (int shot = 0; shot < 15; ++shot) {
+        const QImage screen = session.Screenshot();
+        mostJets = std::max(mostJets, ShapesOverPicture(screen, desktop));
+        if (!previous.isNull() && screen != previous) ++changes;
+        previous = screen;
+        QThread::msleep(150);
+    }
+    EXPECT_EQ(mostJets, 4) << "the default squadron is four jets";
+    EXPECT_GE(changes, 10) << "the jets do not move between screenshots";
+    EXPECT_EQ(saver.state(), QProcess::Running);
+}
+
+}  // namespace
+}  // namespace vorlan
