@@ -62,8 +62,8 @@ Surface JetsOver(const PictureHolders& holders, bool light) {
     Surface scene = Background({1700, 470}, light);
     for (int frame = 0; frame < 2; ++frame)
         for (int heading = 0; heading < 8; ++heading)
-            Masked(scene, 20 + heading * 210, 20 + frame * 230, sheet::kJetCell, sheet::kJetCell, holders.Sprite,
-                   heading * sheet::kJetPitch, frame * sheet::kJetPitch, heading * sheet::kJetPitch, sheet::kJetMaskY);
+            Masked(scene, 20 + heading * 210, 20 + frame * 230, vorlan::kJetCell, vorlan::kJetCell, holders.Sprite,
+                   heading * vorlan::kSheetPitch, frame * vorlan::kSheetPitch, heading * vorlan::kSheetPitch, vorlan::kMaskRowY);
     return scene;
 }
 
@@ -77,16 +77,16 @@ Surface ShotsOver(const PictureHolders& holders, bool light) {
     const Surface* big[] = {&holders.BigEx, &holders.BigCom};
     const Surface* small[] = {&holders.SmallEx, &holders.SmallCom};
     for (int i = 0; i < 2; ++i) {
-        Masked(scene, 360 + i * 200, 40, sheet::kSmallCloudWidth, sheet::kSmallCloudRows, *small[i], 0, 0, 0,
-               sheet::kSmallCloudMaskY);
-        Masked(scene, 440 + i * 200, 40, sheet::kBigCloudWidth, sheet::kBigCloudRows, *big[i], 0, 0, 0,
-               sheet::kBigCloudMaskY);
+        Masked(scene, 360 + i * 200, 40, sheet::kSmallCloudWidth, vorlan::kSmallCloudRows, *small[i], 0, 0, 0,
+               vorlan::kSmallCloudMaskY);
+        Masked(scene, 440 + i * 200, 40, sheet::kBigCloudWidth, vorlan::kBigCloudRows, *big[i], 0, 0, 0,
+               vorlan::kBigCloudMaskY);
     }
     const Surface* shots[] = {&holders.Arrow, &holders.Missile};
     for (int kind = 0; kind < 2; ++kind)
         for (int heading = 0; heading < 8; ++heading)
-            Masked(scene, 40 + heading * 40, 160 + kind * 40, sheet::kShotCell, sheet::kShotCell, *shots[kind],
-                   heading * sheet::kShotCell, 0, heading * sheet::kShotCell, sheet::kShotCell);
+            Masked(scene, 40 + heading * 40, 160 + kind * 40, vorlan::kShotCell, vorlan::kShotCell, *shots[kind],
+                   heading * vorlan::kShotCell, 0, heading * vorlan::kShotCell, vorlan::kShotCell);
     return scene;
 }
 

@@ -83,9 +83,9 @@ public:
 
     void putInto(Surface& sprite, int left) const {
         for (int y = 0; y < kJetCell; ++y) {
-            Pixel* frame0 = sprite.bits() + static_cast<size_t>(y) * kSpriteWidth + left;
-            Pixel* frame1 = frame0 + static_cast<size_t>(kJetPitch) * kSpriteWidth;
-            Pixel* mask = frame0 + static_cast<size_t>(kJetMaskY) * kSpriteWidth;
+            Pixel* frame0 = sprite.bits() + static_cast<size_t>(y) * kSpriteSheetWidth + left;
+            Pixel* frame1 = frame0 + static_cast<size_t>(kSheetPitch) * kSpriteSheetWidth;
+            Pixel* mask = frame0 + static_cast<size_t>(kMaskRowY) * kSpriteSheetWidth;
             for (int x = 0; x < kJetCell; ++x) {
                 const size_t at = index(x, y);
                 frame0[x] = flame_[at] ? kFlameFrame0 : body_[at];
@@ -110,11 +110,11 @@ private:
 };
 
 Surface MakeSprite() {
-    Surface sprite(kSpriteWidth, kSpriteHeight, kJetSeparator);
+    Surface sprite(kSpriteSheetWidth, kSpriteSheetHeight, kJetSeparator);
     const artwork::Jet up = artwork::DrawJet(artwork::Pose::Up);
     const artwork::Jet upRight = artwork::DrawJet(artwork::Pose::UpRight);
     for (int heading = 0; heading < 8; ++heading)
-        JetColumn(PoseOf(heading) == artwork::Pose::Up ? up : upRight, heading).putInto(sprite, heading * kJetPitch);
+        JetColumn(PoseOf(heading) == artwork::Pose::Up ? up : upRight, heading).putInto(sprite, heading * kSheetPitch);
     return sprite;
 }
 

@@ -3,6 +3,8 @@
 #pragma once
 
 #include "platform/surface.h"
+#include "world/shot_sheets.h"
+#include "world/sprite_sheet.h"
 
 namespace vorlan {
 
@@ -23,14 +25,9 @@ struct PictureHolders {
 // Draws every picture into its holder. Needs a QGuiApplication.
 PictureHolders LoadPictureHolders();
 
-// The layouts of the sheets, as the drawing reads them.
+// The sizes of the pictures beyond the layouts the drawing reads (world/*_sheet.h).
 namespace sheet {
 
-inline constexpr int kJetCell = 200;
-inline constexpr int kJetPitch = 201;
-inline constexpr int kJetMaskY = 2 * kJetPitch;
-inline constexpr int kSpriteWidth = 8 * kJetPitch - 1;
-inline constexpr int kSpriteHeight = 3 * kJetPitch - 1;
 inline constexpr Pixel kJetSeparator = Rgb(128, 0, 0);
 
 // The exhaust flame flickers between the two animation frames.
@@ -41,16 +38,11 @@ inline constexpr Pixel kFlameFrame1 = Rgb(255, 40, 16);
 inline constexpr int kShadowX = 9;
 inline constexpr int kShadowY = 9;
 
-inline constexpr int kShotCell = 15;
 inline constexpr int kShotWidth = 8 * kShotCell;
 inline constexpr int kShotHeight = 2 * kShotCell;
 
 inline constexpr int kBigCloudWidth = 56;
-inline constexpr int kBigCloudRows = 65;
-inline constexpr int kBigCloudMaskY = kBigCloudRows + 1;
 inline constexpr int kSmallCloudWidth = 42;
-inline constexpr int kSmallCloudRows = 49;
-inline constexpr int kSmallCloudMaskY = kSmallCloudRows + 1;
 
 inline constexpr int kMarkSize = 60;
 inline constexpr int kLightningWidth = 638;

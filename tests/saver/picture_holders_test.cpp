@@ -156,19 +156,19 @@ TEST(PictureHoldersTest, ShotsPointAlongTheirHeadings) {
 TEST(PictureHoldersTest, SpriteCellsAreSeparatedByDarkRedLines) {
     const Surface& sprite = Holders().Sprite;
     for (int line = 1; line < 8; ++line)
-        for (int y = 0; y < kSpriteHeight; ++y)
-            ASSERT_EQ(sprite.pixel(line * kJetPitch - 1, y), kJetSeparator) << "column " << line * kJetPitch - 1;
+        for (int y = 0; y < kSpriteSheetHeight; ++y)
+            ASSERT_EQ(sprite.pixel(line * kSheetPitch - 1, y), kJetSeparator) << "column " << line * kSheetPitch - 1;
     for (int line = 1; line < 3; ++line)
-        for (int x = 0; x < kSpriteWidth; ++x)
-            ASSERT_EQ(sprite.pixel(x, line * kJetPitch - 1), kJetSeparator) << "row " << line * kJetPitch - 1;
+        for (int x = 0; x < kSpriteSheetWidth; ++x)
+            ASSERT_EQ(sprite.pixel(x, line * kSheetPitch - 1), kJetSeparator) << "row " << line * kSheetPitch - 1;
 }
 
 class JetCell {
 public:
-    explicit JetCell(int heading) : left_(heading * kJetPitch) {}
+    explicit JetCell(int heading) : left_(heading * kSheetPitch) {}
 
-    Pixel frame(int f, int x, int y) const { return sprite().pixel(left_ + x, f * kJetPitch + y); }
-    Pixel mask(int x, int y) const { return sprite().pixel(left_ + x, kJetMaskY + y); }
+    Pixel frame(int f, int x, int y) const { return sprite().pixel(left_ + x, f * kSheetPitch + y); }
+    Pixel mask(int x, int y) const { return sprite().pixel(left_ + x, kMaskRowY + y); }
     bool jet(int x, int y) const {
         return x >= 0 && y >= 0 && x < kJetCell && y < kJetCell && frame(0, x, y) != kBlack;
     }
@@ -251,7 +251,7 @@ TEST(PictureHoldersTest, JetIsCentredLargeAndFliesNoseFirstAlongItsHeading) {
         EXPECT_GE(reach.forward + reach.back, 150) << "heading " << heading;
         EXPECT_GE(reach.left + reach.right, 110) << "heading " << heading;
         const Centroid flame =
-            CentroidOf(sprite, heading * kJetPitch, 0, kJetCell, [](Pixel p) { return p == kFlameFrame0; });
+            CentroidOf(sprite, heading * kSheetPitch, 0, kJetCell, [](Pixel p) { return p == kFlameFrame0; });
         EXPECT_LT(Along(flame, heading, kJetCell), -70) << "heading " << heading << ": the flame is not at the tail";
         EXPECT_LT(std::abs(Across(flame, heading, kJetCell)), 2) << "heading " << heading;
     }
