@@ -71,7 +71,6 @@ void SSForm::Form_Load() {
     Movement.setTimerType(Qt::PreciseTimer);
     Eventer.setTimerType(Qt::PreciseTimer);
     connect(&Movement, &QTimer::timeout, this, &SSForm::Movement_Timer);
-    connect(&Eventer, &QTimer::timeout, this, &SSForm::Eventer_Timer);
     ApplyCursor();
 }
 
@@ -125,8 +124,6 @@ void SSForm::Movement_Timer() {
     QCoreApplication::processEvents();
     inTick_ = false;
 }
-
-void SSForm::Eventer_Timer() {}
 
 void SSForm::ShowFrame() {
     Screen.bitBlt(0, 0, session_.ScreenW, session_.ScreenH, WinDispDC, 0, 0, RasterOp::SRCCOPY);

@@ -36,7 +36,6 @@ public:
 
     void Init_light();
     void Movement_Timer();
-    void Eventer_Timer();
     void AllPlaneMove() { world.AllPlaneMove(); }
     void ChangeDir(float& head) { world.ChangeDir(head); }
 

@@ -25,10 +25,6 @@ std::filesystem::path InstanceLockPath(const std::filesystem::path& registryPath
 
 }  // namespace
 
-bool ReportIsDue(const Session& session, const Settings& settings) {
-    return session.RunMode == kPlayMode || (session.RunMode == kSaverMode && Nearest(settings.DisplayStat) != 0);
-}
-
 Startup::Startup(const std::filesystem::path& registryPath)
     : registryFile_(registryPath),
       registry_(registryFile_),

@@ -19,9 +19,6 @@ namespace vorlan {
 
 class SSForm;
 
-// Whether the end-of-session report is due once the window has closed.
-bool ReportIsDue(const Session& session, const Settings& settings);
-
 class Startup {
 public:
     explicit Startup(const std::filesystem::path& registryPath);
