@@ -118,6 +118,7 @@ void SSForm::Movement_Timer() {
     Attempt([&] {
         WinDispDC.bitBlt(0, 0, session_.ScreenW, session_.ScreenH, WinDisp, 0, 0, RasterOp::SRCCOPY);
     });
+    Attempt([&] { world.RunShots(); });
     Attempt([&] { world.AllPlaneMove(); });
     Attempt([&] { world.DrawOutlines(); });
     Attempt([&] { ShowFrame(); });

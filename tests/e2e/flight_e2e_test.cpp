@@ -79,5 +79,33 @@ TEST(FlightProgram, TheDefaultSquadronOfFourFliesOverTheDesktop) {
     EXPECT_EQ(saver.state(), QProcess::Running);
 }
 
+// Pixels that differ from the picture in both screens and are the same in both:
+// what the saver left on the desktop for good, not what flies over it.
+int LastingPixels(const QImage& earlier, const QImage& later, const QImage& picture) {
+    int lasting = 0;
+    for (int y = 20; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            lasting += earlier.pixel(x, y) == later.pixel(x, y) && later.pixel(x, y) != picture.pixel(x, y);
+    return lasting;
+}
+
+TEST(FlightProgram, JetsThatAlwaysShootMarkTheDesktopForGood) {
+    SaverSession session;
+    ASSERT_TRUE(session.x.running());
+    const QImage desktop = session.SetDesktopPicture();
+    session.Store("ShootProb", " 100");
+    session.Store("EnaTh", " 0");
+
+    QProcess& saver = session.Start({"/s"});
+    ASSERT_TRUE(session.x.waitForWindow("^Screen saver$"));
+    QThread::msleep(3000);
+    const QImage earlier = session.Screenshot();
+    QThread::msleep(1500);
+    const QImage later = session.Screenshot();
+    // Splashes, craters and tombstones by now: thousands of pixels changed for good.
+    EXPECT_GT(LastingPixels(earlier, later, desktop), 3000);
+    EXPECT_EQ(saver.state(), QProcess::Running);
+}
+
 }  // namespace
 }  // namespace vorlan

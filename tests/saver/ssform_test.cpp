@@ -187,3 +187,47 @@ TEST_F(Preparation, AdjustsSoundsAndThePasswordToTheRunMode) {
 
 }  // namespace
 }  // namespace vorlan
+
+namespace vorlan {
+namespace {
+
+// A partner's missile that kills the local user's jet: the kill notice goes
+// back to that partner as a real datagram, "K" and the slot's code.
+TEST_F(SaverWindow, APartnersKillIsReportedToThatPartnerAlone) {
+    QUdpSocket partner2, partner0;
+    ASSERT_TRUE(partner2.bind(QHostAddress::LocalHost, 0));
+    ASSERT_TRUE(partner0.bind(QHostAddress::LocalHost, 0));
+    session.ScreenW = 1024;
+    session.ScreenH = 768;
+    settings.PlaneNum = 1;
+    settings.ShootLength = 3;
+    session.RunMode = kSaverMode;
+    auto form = std::make_unique<SSForm>(session, settings, services, std::make_unique<ClockRandom>(1u),
+                                         LoadPictureHolders());
+    form->world.InitTables();
+    for (int k : {0, 2}) form->Comm[k]->setRemoteHost("127.0.0.1");
+    form->Comm[2]->RemotePort = partner2.localPort();
+    form->Comm[0]->RemotePort = partner0.localPort();
+
+    // The partner's jet, up-left of the user's, fires along its heading into it.
+    Plane& user = form->world.Planes[0];
+    Plane& shooter = form->world.Planes[1];
+    user.X = 420, user.Y = 320, user.dir = 0, user.UserID = -1;
+    shooter.X = 600, shooter.Y = 500, shooter.dir = 6, shooter.UserID = 2;
+    form->world.ControlledPlane[0] = 0;
+    shooter.StartShoot(form->world, 1);
+    for (int step = 0; step < 6; ++step) shooter.MoveShot(form->world);
+
+    ASSERT_GT(user.IsDead, 0) << "the missile did not strike the user's jet";
+    EXPECT_EQ(session.UserDeaths[-1], 1);
+    ASSERT_TRUE(partner2.waitForReadyRead(2000));
+    const QByteArray notice = partner2.receiveDatagram().data();
+    ASSERT_EQ(notice.size(), 2);
+    EXPECT_EQ(notice[0], 'K');
+    EXPECT_GE(notice[1], 0);
+    EXPECT_LE(notice[1], 5);
+    EXPECT_FALSE(partner0.waitForReadyRead(300)) << "only the shooter's partner hears of the kill";
+}
+
+}  // namespace
+}  // namespace vorlan
