@@ -9,7 +9,7 @@
 #include "saver/ssform.h"
 #include "shell/command_line.h"
 #include "shell/init_saver.h"
-#include "shell/numbers.h"
+#include "shell/statistics_report.h"
 
 namespace vorlan {
 
@@ -46,7 +46,13 @@ int Startup::Main(const std::vector<std::string>& arguments) {
         case 'g': RunPlay(); break;
         default: break;  // any other switch ends at once
     }
+    ClosingSteps();
     return 0;
+}
+
+void Startup::ClosingSteps() {
+    if (form_ && ReportIsDue(session, settings))
+        ShowStatisticsReport(StatisticsReport(session, settings, form_->world, std::chrono::system_clock::now()));
 }
 
 void Startup::RunSettingsDialog() {
@@ -99,6 +105,7 @@ void Startup::RunSaver() {
     form->showFullScreen();
     ShowModal(*form);
     SetIsRunning("0");
+    form_ = std::move(form);
 }
 
 void Startup::RunPlay() {
@@ -108,6 +115,7 @@ void Startup::RunPlay() {
     InitSaver(*form, session, settings, registry_, services_);
     form->showFullScreen();
     ShowModal(*form);
+    form_ = std::move(form);
 }
 
 void Startup::ShowModal(SSForm& form) {

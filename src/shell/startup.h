@@ -38,6 +38,7 @@ private:
     std::unique_ptr<SSForm> LoadSaverWindow();
     void ShowModal(SSForm& form);
     void SetIsRunning(const char* value);
+    void ClosingSteps();
 
     RegistryFile registryFile_;
     Registry registry_;
@@ -45,6 +46,8 @@ private:
     WaveOutput wave_;
     ScreenSaverPassword password_;
     SystemServices services_;
+    // The session's window, kept after it closes for the report to read its jets.
+    std::unique_ptr<SSForm> form_;
 };
 
 }  // namespace vorlan

@@ -54,9 +54,10 @@ TEST(SaverProgram, ShowsTheDesktopWithTheCreditUntilTheMouseMovesSixPixels) {
     session.Move(508, 408);  // five pixels from it: stays
     EXPECT_FALSE(session.Ended(saver, 500));
     session.Move(509, 403);
-    ASSERT_TRUE(session.Ended(saver)) << "a six-pixel move did not close the saver";
+    ASSERT_TRUE(session.x.waitForWindow("^Vorlan Screen Saver$")) << "a six-pixel move did not close the saver";
+    EXPECT_EQ(session.Stored("IsRunning"), "0") << "the flag is back before the report shows";
+    ASSERT_TRUE(session.EndedAfterReport(saver));
     EXPECT_EQ(saver.exitCode(), 0);
-    EXPECT_EQ(session.Stored("IsRunning"), "0");
 }
 
 TEST(SaverProgram, ASecondSaverWhileOneRunsEndsWithoutAWindow) {
@@ -78,6 +79,7 @@ TEST(SaverProgram, ASecondSaverWhileOneRunsEndsWithoutAWindow) {
 TEST(SaverProgram, AStaleRunningFlagDoesNotKeepTheSaverAway) {
     SaverSession session;
     session.Store("IsRunning", "1");  // left by a saver that was killed
+    session.Store("DisplayStat", " 0");  // and no report at the end
     QProcess& saver = session.Start({"/s"});
     ASSERT_TRUE(session.x.waitForWindow(kSaverWindow));
     session.x.run("xdotool", {"key", "Escape"});
@@ -95,7 +97,7 @@ TEST(PlayProgram, MouseMovesNeverCloseItAndAClickClosesAtOnce) {
     EXPECT_FALSE(session.Ended(play, 500));
     EXPECT_EQ(session.Stored("IsRunning"), "<missing>");  // play mode leaves the flag alone
     session.Click();
-    ASSERT_TRUE(session.Ended(play));
+    ASSERT_TRUE(session.EndedAfterReport(play)) << "a click ends play mode, with its report";
 }
 
 TEST(PlayProgram, EscapeClosesItThroughTheGate) {
@@ -107,7 +109,7 @@ TEST(PlayProgram, EscapeClosesItThroughTheGate) {
     session.x.pressKey(*window, "a");
     EXPECT_FALSE(session.Ended(play, 500));
     session.x.pressKey(*window, "Escape");
-    ASSERT_TRUE(session.Ended(play));
+    ASSERT_TRUE(session.EndedAfterReport(play));
 }
 
 TEST(PreviewProgram, DrawsInsideItsHostAndEndsWithIt) {
@@ -169,7 +171,7 @@ TEST(PasswordProgram, APasswordSetWithAGuardsTheSaver) {
     EXPECT_EQ(saver.state(), QProcess::Running);
     session.Type(*check, "Secret 42");
     session.x.run("xdotool", {"key", "Return"});
-    ASSERT_TRUE(session.Ended(saver)) << "the right password did not close the saver";
+    ASSERT_TRUE(session.EndedAfterReport(saver)) << "the right password did not close the saver";
 }
 
 TEST(SaverProgram, TellsEachEnabledPartnerThatItLeaves) {
@@ -187,7 +189,7 @@ TEST(SaverProgram, TellsEachEnabledPartnerThatItLeaves) {
     const auto window = session.x.waitForWindow(kSaverWindow);
     ASSERT_TRUE(window);
     session.x.pressKey(*window, "Escape");
-    ASSERT_TRUE(session.Ended(saver));
+    ASSERT_TRUE(session.EndedAfterReport(saver));
 
     auto received = [](QUdpSocket& socket) {
         QStringList datagrams;

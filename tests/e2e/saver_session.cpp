@@ -57,6 +57,12 @@ bool SaverSession::Ended(QProcess& process, int timeoutMs) {
     return process.state() == QProcess::NotRunning || process.waitForFinished(timeoutMs);
 }
 
+bool SaverSession::EndedAfterReport(QProcess& process) {
+    const auto report = x.waitForWindow("^Vorlan Screen Saver$");
+    if (!report || !x.pressKey(*report, "Return")) return false;
+    return Ended(process);
+}
+
 QImage SaverSession::Screenshot() {
     const QString path = QString::fromStdString((dir / "screen.png").string());
     x.run("import", {"-window", "root", path});

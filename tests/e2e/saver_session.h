@@ -27,6 +27,8 @@ public:
     // Starts the program with these arguments; it is stopped when the session ends.
     QProcess& Start(const QStringList& arguments);
     bool Ended(QProcess& process, int timeoutMs = 10000);
+    // Waits for the end-of-session report, dismisses it, and waits for the program to end.
+    bool EndedAfterReport(QProcess& process);
 
     QImage Screenshot();
     bool Move(int x, int y);
