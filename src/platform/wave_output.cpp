@@ -127,12 +127,13 @@ std::filesystem::path ProgramFolder() {
 // The samples as the output pulls them: once, or round and round.
 class SampleSource : public QIODevice {
 public:
-    SampleSource(QByteArray samples, bool loop) : samples_(std::move(samples)), loop_(loop) {}
+    SampleSource(QByteArray samples, bool loop, QObject* parent)
+        : QIODevice(parent), samples_(std::move(samples)), loop_(loop) {}
 
     bool isSequential() const override { return true; }
     qint64 bytesAvailable() const override {
         if (loop_) return std::numeric_limits<int>::max();
-        return samples_.size() - position_ + QIODevice::bytesAvailable();
+        return samples_.size() - position_;
     }
 
 protected:
@@ -158,6 +159,16 @@ private:
     bool loop_;
 };
 
+// An output is stopped at once and destroyed from the event loop: destroying one runs the
+// queued events (Qt 6.4 with PulseAudio), and that must not happen inside whoever asked for
+// a sound. Stopped, it has nothing left that would feed the stream it has closed.
+struct StopAndDeleteLater {
+    void operator()(QAudioSink* sink) const {
+        sink->stop();
+        sink->deleteLater();
+    }
+};
+
 }  // namespace
 
 // One sound on its own output stream, from start to end or until it is destroyed.
@@ -168,22 +179,16 @@ public:
           format_(wave.format),
           lengthUSecs_(LengthUSecs(wave)),
           loop_(loop),
-          source_(std::move(wave.samples), loop) {}
-    // Stopped before it goes: the output, when destroyed, runs the events still queued for
-    // it, and a stopped output has none left that would feed a stream it has closed.
-    ~Sound() {
-        if (sink_) sink_->stop();
-    }
-    Sound(const Sound&) = delete;
-    Sound& operator=(const Sound&) = delete;
+          samples_(std::move(wave.samples)) {}
 
-    // False when the output cannot play it.
-    bool start() {
+    // False when the output cannot play it. The output, with its samples, is a child of owner.
+    bool start(QObject& owner) {
         const QAudioDevice device = QMediaDevices::defaultAudioOutput();
         if (device.isNull() || !device.isFormatSupported(format_)) return false;
-        sink_ = std::make_unique<QAudioSink>(device, format_);
-        source_.open(QIODevice::ReadOnly);
-        sink_->start(&source_);
+        sink_.reset(new QAudioSink(device, format_, &owner));
+        auto* source = new SampleSource(std::move(samples_), loop_, sink_.get());
+        source->open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+        sink_->start(source);
         return sink_->error() == QAudio::NoError && sink_->state() != QAudio::StoppedState;
     }
 
@@ -208,8 +213,8 @@ private:
     QAudioFormat format_;
     qint64 lengthUSecs_;
     bool loop_;
-    SampleSource source_;
-    std::unique_ptr<QAudioSink> sink_;  // after source_: goes first, while its source still exists
+    QByteArray samples_;  // until the output takes them
+    std::unique_ptr<QAudioSink, StopAndDeleteLater> sink_;
 };
 
 std::optional<WaveData> ReadWave(const QByteArray& bytes) {
@@ -246,7 +251,8 @@ WaveOutput::WaveOutput() {
 
 // The audio library's connection to the sound server is torn down when the process exits,
 // and that fails now and then while the server still owes answers about a stream just given
-// back (Qt 6.4 with PulseAudio): the last stream is given a moment to settle first.
+// back (Qt 6.4 with PulseAudio): the last stream is given a moment to settle first. Outputs
+// still waiting for the event loop to destroy them go with outputs_.
 WaveOutput::~WaveOutput() {
     stop();
     if (closed_.isValid() && closed_.elapsed() < kSettleMilliseconds)
@@ -288,7 +294,7 @@ bool WaveOutput::start(const std::filesystem::path& file, bool loop) {
     std::optional<WaveData> wave = ReadWave(ReadWholeFile(file));
     if (!wave) return false;
     auto sound = std::make_unique<Sound>(file, std::move(*wave), loop);
-    if (!sound->start()) return false;
+    if (!sound->start(outputs_)) return false;
     sound_ = std::move(sound);
     ++started_;
     if (!loop) reaper_.start();

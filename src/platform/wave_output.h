@@ -5,6 +5,7 @@
 #include <QAudioFormat>
 #include <QByteArray>
 #include <QElapsedTimer>
+#include <QObject>
 #include <QTimer>
 
 #include <cstdint>
@@ -52,7 +53,9 @@ public:
 
     // Plays fileName, or stops the sound that plays when fileName is empty. A request without
     // SND_NOSTOP first stops the sound that plays; with it, the request is refused while any
-    // sound plays. There is no default sound, so a file that cannot be played plays nothing.
+    // sound plays. SND_LOOP repeats the sound until another request stops it. Without SND_ASYNC
+    // (and without SND_LOOP, which never ends) the call runs the event loop until the sound has
+    // ended. There is no default sound, so a file that cannot be played plays nothing.
     // True when the file now plays (or, for SND_SYNC, has played), or when an empty name stopped.
     virtual bool sndPlaySoundA(const std::string& fileName, uint32_t flags);
 
@@ -66,6 +69,7 @@ private:
     void waitForEnd();
     void releaseEnded();
 
+    QObject outputs_;  // owns every output made, also those stopped and not yet destroyed
     std::unique_ptr<Sound> sound_;
     uint64_t started_ = 0;  // counts the sounds started, to tell them apart
     QTimer reaper_;         // gives back the stream of a once-only sound that has ended

@@ -168,7 +168,11 @@ public:
     SinkInputEvents(const SinkInputEvents&) = delete;
     SinkInputEvents& operator=(const SinkInputEvents&) = delete;
 
-    // Every stream event since the last look, the earlier ones first.
+    // Every stream event since the last look, the earlier ones first. A stream is in the
+    // server by the time its player has started it, but the player's audio thread sends the
+    // end of a stream after the player has moved on: wait for the streams to settle first.
+    // The server drops a stream's "new" still waiting to go out when its "remove" comes, so
+    // a short stream may show only its "remove"; every stream shows that.
     std::vector<std::string> take() {
         EXPECT_TRUE(settle(kGuardMilliseconds)) << seen_;
         std::vector<std::string> events;

@@ -17,6 +17,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -76,7 +77,9 @@ private:
         auto* timer = new QTimer;
         timer->setInterval(kTickMilliseconds);
         QObject::connect(timer, &QTimer::timeout, timer, [timer, step = std::move(step)] {
-            if (!step()) timer->deleteLater();
+            if (step()) return;
+            timer->stop();  // events may still run before it goes: an output's clean-up runs them
+            timer->deleteLater();
         });
         timer->start();
     }
@@ -140,9 +143,21 @@ private:
 }  // namespace
 }  // namespace vorlan
 
+// Set by the leak checker when the tests are built with it.
+extern "C" __attribute__((weak)) void __lsan_do_leak_check();
+
 int main(int argc, char** argv) {
-    QCoreApplication application(argc, argv);
-    vorlan::Player player;
-    vorlan::CommandReader reader(player);
-    return application.exec();
+    int code = 0;
+    {
+        QCoreApplication application(argc, argv);
+        vorlan::Player player;
+        vorlan::CommandReader reader(player);
+        code = application.exec();
+    }
+    // Qt 6.4 drops its PulseAudio connection at exit without the lock that the connection's
+    // thread takes, and the process aborts there now and then. All is done by now: leave
+    // without that, so a test sees how the player did and not how Qt went down.
+    std::fflush(stdout);
+    if (__lsan_do_leak_check) __lsan_do_leak_check();
+    std::_Exit(code);
 }

@@ -1,8 +1,11 @@
-// Sounds on a real sound server: each test starts a PulseAudio server with a null sink and a
-// sound_player process that plays into it, and watches the streams that reach the server.
+// Sounds on a real sound server: each test starts a PulseAudio server whose sink plays into
+// nothing and a sound_player process that plays into it, and watches the streams that reach
+// the server.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -20,6 +23,24 @@ using testing::SoundPlayer;
 using Events = std::vector<std::string>;
 
 constexpr char kPlayer[] = SOUND_PLAYER;
+
+std::string StreamOf(const std::string& event) { return event.substr(event.find(' ') + 1); }
+
+// The streams that ended, in order.
+std::vector<std::string> Ended(const Events& events) {
+    std::vector<std::string> ended;
+    for (const std::string& event : events) {
+        if (event.starts_with("remove ")) ended.push_back(StreamOf(event));
+    }
+    return ended;
+}
+
+// Every stream the events name.
+std::set<std::string> Streams(const Events& events) {
+    std::set<std::string> streams;
+    for (const std::string& event : events) streams.insert(StreamOf(event));
+    return streams;
+}
 
 // The sounds the tests play, in the player's current folder. The loop is shorter than the
 // runs of ticks below, so it has to repeat to last through them.
@@ -61,7 +82,9 @@ TEST_F(SoundServerTest, TheBackgroundLoopPlaysOnThroughTheTicksUntilTheStopReque
     EXPECT_EQ(ask("wave 2"), "done");
     EXPECT_EQ(ask("playing"), "none");
     EXPECT_TRUE(server_.sinkInputsOnceSettledAt(0).empty());
-    EXPECT_EQ(events.take(), (Events{"new " + loop[0], "remove " + loop[0]}));
+    const Events seen = events.take();
+    EXPECT_EQ(Ended(seen), loop);
+    EXPECT_EQ(Streams(seen).size(), 1u);
 }
 
 TEST_F(SoundServerTest, AOnceOnlySoundCutsTheLoopAndTheFirstTickAfterItsEndStartsTheLoopAgain) {
@@ -75,15 +98,12 @@ TEST_F(SoundServerTest, AOnceOnlySoundCutsTheLoopAndTheFirstTickAfterItsEndStart
     EXPECT_GT(std::stoi(untilLoop), 1) << "the loop request was never refused while the thunder played";
     EXPECT_EQ(ask("playing"), path("Loop.Wav"));
     EXPECT_EQ(ask("wave 2"), "done");
+    EXPECT_TRUE(server_.sinkInputsOnceSettledAt(0).empty());
 
     const Events seen = events.take();
-    ASSERT_EQ(seen.size(), 6u);
-    const std::string loop = seen[0].substr(4), thunder = seen[2].substr(4), again = seen[4].substr(4);
-    EXPECT_EQ(seen, (Events{"new " + loop, "remove " + loop, "new " + thunder, "remove " + thunder,
-                            "new " + again, "remove " + again}));
-    EXPECT_NE(loop, thunder);
-    EXPECT_NE(again, loop);
-    EXPECT_NE(again, thunder);
+    const std::vector<std::string> ended = Ended(seen);  // the loop, the thunder, the loop again
+    ASSERT_EQ(ended.size(), 3u) << ::testing::PrintToString(seen);
+    EXPECT_EQ(Streams(seen), std::set<std::string>(ended.begin(), ended.end())) << ::testing::PrintToString(seen);
 }
 
 TEST_F(SoundServerTest, RequestsWithNoStopAreRefusedWhileASoundPlays) {
@@ -117,6 +137,7 @@ TEST_F(SoundServerTest, AFileThatCannotBePlayedPlaysNothingButStillStopsTheSound
         SinkInputEvents events(server_);
         EXPECT_EQ(ask(c.request), c.answer);
         EXPECT_EQ(ask("playing"), "none");
+        EXPECT_TRUE(server_.sinkInputsOnceSettledAt(0).empty());
         EXPECT_EQ(events.take(), Events{"remove " + loop[0]});
     }
     SinkInputEvents events(server_);
@@ -128,9 +149,10 @@ TEST_F(SoundServerTest, ASynchronousRequestReturnsWhenItsSoundHasEnded) {
     SinkInputEvents events(server_);
     EXPECT_EQ(ask("send 2 Short.Wav"), "1");
     EXPECT_EQ(ask("playing"), "none");
+    EXPECT_TRUE(server_.sinkInputsOnceSettledAt(0).empty());
     const Events seen = events.take();
-    ASSERT_EQ(seen.size(), 2u);
-    EXPECT_EQ(seen, (Events{"new " + seen[0].substr(4), "remove " + seen[0].substr(4)}));
+    EXPECT_EQ(Ended(seen).size(), 1u);
+    EXPECT_EQ(Streams(seen).size(), 1u);
 }
 
 TEST_F(SoundServerTest, RelativeNamesAreLookedForBesideTheProgramWhenNotInTheCurrentFolder) {
