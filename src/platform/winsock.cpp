@@ -11,6 +11,10 @@ Winsock::Winsock(QObject* parent) : QObject(parent) {
     });
 }
 
+Winsock::~Winsock() {
+    if (lookupId_ >= 0) QHostInfo::abortHostLookup(lookupId_);
+}
+
 void Winsock::setRemoteHost(const std::string& host) {
     remoteHost_ = host;
     remoteAddress_.clear();

@@ -15,6 +15,7 @@ class Winsock : public QObject {
     Q_OBJECT
 public:
     explicit Winsock(QObject* parent = nullptr);
+    ~Winsock() override;
 
     // A host name or an address; names are looked up in the background and a
     // send before the answer is dropped.

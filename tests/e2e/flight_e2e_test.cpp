@@ -98,12 +98,17 @@ TEST(FlightProgram, JetsThatAlwaysShootMarkTheDesktopForGood) {
 
     QProcess& saver = session.Start({"/s"});
     ASSERT_TRUE(session.x.waitForWindow("^Screen saver$"));
-    QThread::msleep(3000);
-    const QImage earlier = session.Screenshot();
-    QThread::msleep(1500);
-    const QImage later = session.Screenshot();
-    // Splashes, craters and tombstones by now: thousands of pixels changed for good.
-    EXPECT_GT(LastingPixels(earlier, later, desktop), 3000);
+    // Splashes, craters and tombstones within seconds: thousands of pixels changed
+    // for good. A loaded machine draws fewer frames, so give it a few more seconds.
+    int lasting = 0;
+    QImage earlier = session.Screenshot();
+    for (int look = 0; look < 16 && lasting <= 3000; ++look) {
+        QThread::msleep(500);
+        const QImage later = session.Screenshot();
+        lasting = LastingPixels(earlier, later, desktop);
+        earlier = later;
+    }
+    EXPECT_GT(lasting, 3000);
     EXPECT_EQ(saver.state(), QProcess::Running);
 }
 

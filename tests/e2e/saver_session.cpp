@@ -40,11 +40,16 @@ std::string SaverSession::Stored(const std::string& name, const char* key) {
 }
 
 QProcess& SaverSession::Start(const QStringList& arguments) {
+    QProcessEnvironment noSound;
+    noSound.insert("PULSE_SERVER", "unix:/nonexistent");  // no sound device unless a test brings one
+    return Start(arguments, noSound);
+}
+
+QProcess& SaverSession::Start(const QStringList& arguments, const QProcessEnvironment& extra) {
     auto process = std::make_unique<QProcess>();
     QProcessEnvironment environment = x.environment();
     environment.insert("VORLAN_REGISTRY", QString::fromStdString(file.path().string()));
-    environment.remove("PULSE_SERVER");
-    environment.insert("PULSE_SERVER", "unix:/nonexistent");  // no sound device unless a test brings one
+    environment.insert(extra);
     process->setProcessEnvironment(environment);
     process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process->start(ProgramPath(), arguments);

@@ -26,6 +26,8 @@ public:
 
     // Starts the program with these arguments; it is stopped when the session ends.
     QProcess& Start(const QStringList& arguments);
+    // The same, with these variables added (a sound server to play to, say).
+    QProcess& Start(const QStringList& arguments, const QProcessEnvironment& extra);
     bool Ended(QProcess& process, int timeoutMs = 10000);
     // Waits for the end-of-session report, dismisses it, and waits for the program to end.
     bool EndedAfterReport(QProcess& process);

@@ -1,0 +1,45 @@
+// The saver's sound as it reaches a real sound server.
+#include <gtest/gtest.h>
+
+#include "platform/pulse_server.h"
+#include "saver_session.h"
+
+namespace vorlan {
+namespace {
+
+using testing::SaverSession;
+
+TEST(SoundProgram, TheBackgroundSoundPlaysWhileTheSaverRunsAndStopsWhenItCloses) {
+    testing::PulseServer pulse;
+    ASSERT_TRUE(pulse.ready()) << pulse.log();
+    SaverSession session;
+    session.Store("BkWavEna", " 1");
+    session.Store("EnaShot", " 0");  // no explosions to cut the loop short
+
+    QProcessEnvironment toServer;
+    for (const char* name : {"PULSE_SERVER", "PULSE_CLIENTCONFIG", "HOME"})
+        toServer.insert(name, pulse.clientEnvironment().value(name));
+    QProcess& saver = session.Start({"/s"}, toServer);
+    const auto window = session.x.waitForWindow("^Screen saver$");
+    ASSERT_TRUE(window);
+    EXPECT_EQ(pulse.sinkInputsOnceSettledAt(1).size(), 1u) << "no stream reached the server";
+
+    session.x.pressKey(*window, "Escape");
+    ASSERT_TRUE(session.x.waitForWindow("^Vorlan Screen Saver$"));
+    EXPECT_EQ(pulse.sinkInputsOnceSettledAt(0).size(), 0u) << "the sound plays on after the saver closed";
+    ASSERT_TRUE(session.EndedAfterReport(saver));
+}
+
+TEST(SoundProgram, WithoutASoundServerTheSaverRunsSilently) {
+    SaverSession session;
+    session.Store("BkWavEna", " 1");
+    QProcess& saver = session.Start({"/s"});
+    const auto window = session.x.waitForWindow("^Screen saver$");
+    ASSERT_TRUE(window);
+    session.x.pressKey(*window, "Escape");
+    ASSERT_TRUE(session.EndedAfterReport(saver));
+    EXPECT_EQ(saver.exitCode(), 0);
+}
+
+}  // namespace
+}  // namespace vorlan
