@@ -114,6 +114,8 @@ TEST(PlayProgram, EscapeClosesItThroughTheGate) {
 
 TEST(PreviewProgram, DrawsInsideItsHostAndEndsWithIt) {
     SaverSession session;
+    const QImage desktop = session.SetDesktopPicture();
+    session.Store("PlaneNum", "-1");  // the picture alone
     QProcess host;
     host.setProcessEnvironment(session.x.environment());
     host.start(testing::BinaryDir() + "/host_window", {});
@@ -130,6 +132,12 @@ TEST(PreviewProgram, DrawsInsideItsHostAndEndsWithIt) {
     }
     EXPECT_TRUE(hasChild) << "the saver did not enter its host window";
     EXPECT_FALSE(session.Ended(preview, 500));
+    // The host shows the top-left of the desktop picture, as the saver captured it.
+    const auto place = session.x.geometry(hostId);
+    ASSERT_TRUE(place);
+    const QImage screen = session.Screenshot();
+    for (const QPoint at : {QPoint(10, 10), QPoint(60, 40), QPoint(90, 90)})
+        EXPECT_EQ(screen.pixel(place->x + at.x(), place->y + at.y()), desktop.pixel(at)) << at.x() << "," << at.y();
 
     host.kill();
     host.waitForFinished();

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QProcess>
+#include <algorithm>
 
 #include "shell/registry.h"
 #include "shell/settings.h"
@@ -49,6 +50,10 @@ TEST(SettingsDialogProgram, OpensCentredAndEnterSavesTheDefaults) {
     };
     for (const auto& [name, text] : expected)
         EXPECT_EQ(registry.GetRegValue(HKEY_CURRENT_USER, kSettingsKey, name, "<missing>").text(), text) << name;
+
+    // Exactly the 33 values of the settings, nothing else.
+    const std::string saved = testing::ReadFile(registryPath);
+    EXPECT_EQ(std::count(saved.begin(), saved.end(), '='), 33) << saved;
 
     Settings loaded, defaults;
     LoadSettings(loaded, registry);
