@@ -67,6 +67,8 @@ class SilentServices final : public WorldServices {
 public:
     void PlayWave(const std::string&, uint32_t) override {}
     void SendData(int, const std::string&) override {}
+    void SetEventerInterval(int32_t) override {}
+    std::filesystem::path ProgramFolder() const override { return {}; }
 };
 
 struct Saver {

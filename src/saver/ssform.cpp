@@ -3,12 +3,9 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QImage>
-#include <QMouseEvent>
 #include <QPainter>
-#include <cmath>
 #include <exception>
 
-#include "platform/virtual_keys.h"
 #include "saver/lightning_placement.h"
 #include "shell/numbers.h"
 #include "shell/session.h"
@@ -54,6 +51,10 @@ void SSForm::SendData(int partner, const std::string& bytes) {
     if (partner >= 0 && partner < static_cast<int>(Comm.size())) Comm[partner]->SendData(bytes);
 }
 
+std::filesystem::path SSForm::ProgramFolder() const {
+    return QCoreApplication::applicationDirPath().toStdString();
+}
+
 void SSForm::Form_Load() {
     setWindowTitle(session_.RunMode == kPreviewMode ? QStringLiteral("Preview") : QStringLiteral("Screen saver"));
     setWindowFlag(Qt::FramelessWindowHint);
@@ -71,6 +72,7 @@ void SSForm::Form_Load() {
     Movement.setTimerType(Qt::PreciseTimer);
     Eventer.setTimerType(Qt::PreciseTimer);
     connect(&Movement, &QTimer::timeout, this, &SSForm::Movement_Timer);
+    connect(&Eventer, &QTimer::timeout, this, &SSForm::Eventer_Timer);
     ApplyCursor();
 }
 
@@ -131,38 +133,6 @@ void SSForm::ShowFrame() {
     update();
 }
 
-void SSForm::Form_Click() {
-    if (session_.RunMode == kSaverMode) {
-        if (services_.VerifyPassword(this)) Unload();
-        ApplyCursor();
-    } else if (session_.RunMode == kPlayMode) {
-        Unload();
-    }
-}
-
-void SSForm::Form_DblClick() { Form_Click(); }
-
-void SSForm::Form_MouseMove(float x, float y) {
-    if (LastMousePos[0] == 0 && LastMousePos[1] == 0) LastMousePos = {x, y};
-    if (session_.RunMode == kSaverMode) {
-        if (std::fabs(x - LastMousePos[0]) > 5 || std::fabs(y - LastMousePos[1]) > 5) {
-            if (services_.VerifyPassword(this)) Unload();
-            ApplyCursor();
-            LastMousePos = {x, y};
-        }
-    } else if (session_.RunMode == kPasswordMode) {
-        LastMousePos = {x, y};
-    }
-}
-
-void SSForm::Form_KeyDown(int16_t keyCode) {
-    if (session_.RunMode != kSaverMode && session_.RunMode != kPlayMode) return;
-    if (keyCode == vk::ESCAPE) {
-        if (services_.VerifyPassword(this)) Unload();
-        ApplyCursor();
-    }
-}
-
 void SSForm::ApplyCursor() {
     if (services_.cursor.visible())
         unsetCursor();
@@ -179,26 +149,6 @@ void SSForm::paintEvent(QPaintEvent*) {
     const QImage image(reinterpret_cast<const uchar*>(Screen.bits()), Screen.width(), Screen.height(),
                        Screen.bytesPerLine(), QImage::Format_RGB32);
     painter.drawImage(0, 0, image);
-}
-
-void SSForm::mouseReleaseEvent(QMouseEvent*) {
-    // The release that ends a double click belongs to the double click.
-    if (std::exchange(afterDoubleClick_, false)) return;
-    Form_Click();
-}
-
-void SSForm::mouseDoubleClickEvent(QMouseEvent*) {
-    afterDoubleClick_ = true;
-    Form_DblClick();
-}
-
-void SSForm::mouseMoveEvent(QMouseEvent* event) {
-    const QPointF at = event->position();
-    Form_MouseMove(static_cast<float>(at.x()), static_cast<float>(at.y()));
-}
-
-void SSForm::keyPressEvent(QKeyEvent* event) {
-    if (const int16_t code = VirtualKeyCode(*event)) Form_KeyDown(code);
 }
 
 void SSForm::closeEvent(QCloseEvent* event) {

@@ -36,6 +36,7 @@ public:
 
     void Init_light();
     void Movement_Timer();
+    void Eventer_Timer();
     void AllPlaneMove() { world.AllPlaneMove(); }
     void ChangeDir(float& head) { world.ChangeDir(head); }
 
@@ -84,10 +85,25 @@ private:
     // What the world asks of the window: sounds and datagrams to partners.
     void PlayWave(const std::string& fileName, uint32_t flags) override;
     void SendData(int partner, const std::string& bytes) override;
+    void SetEventerInterval(int32_t ms) override { SetInterval(Eventer, ms); }
+    std::filesystem::path ProgramFolder() const override;
 
     void Form_Load();
     void Form_Unload();
     void ShowFrame();
+    void LeaveThroughGate();
+    Plane* UserJet();
+    void ReleaseUserJet();
+    void TakeOrRelease(int n);
+    void Steer(float heading);
+    void Fire(float shootType);
+    Plane* PickLiveJet();
+    void RollEvent();
+    void Thunder1();
+    void Thunder2();
+    int StrikeWithThunder();
+    void DrawBolt(int placement);
+    void FlashScreen();
 
     Session& session_;
     Settings& settings_;

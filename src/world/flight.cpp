@@ -85,7 +85,8 @@ void Plane::Draw(World& world) const {
 }
 
 void World::AllPlaneMove() {
-    // A running formation steers its jets here, before they move, once formations fly.
+    // The formation steers first: it may end and so change `LastPlane`.
+    if (SequenceRunning != 0) SequenceStep();
     const int last = LastInPlay();
     for (int i = 0; i <= last; ++i) {
         Plane& plane = Planes[i];

@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include "world/headings.h"
 #include "world/shot.h"
@@ -13,6 +15,8 @@ namespace vorlan {
 
 class RandomSource;
 class World;
+struct PlaneRecord;
+struct Session;
 
 class Plane {
 public:
@@ -69,6 +73,22 @@ public:
     // A partner reports that the local user's shot in slot `t` killed this jet,
     // the one that partner drives. Nothing happens while the user drives no jet.
     void UserKilled(World& world, float t);
+
+    // The jet's record for the partners, `ind` its index in `Planes`, carrying
+    // the statistics of the player at its owner code; a jet with no slot in
+    // the statistics (a computer jet) carries zeros there. Changes nothing.
+    std::string CompressPlane(const Session& session, float ind) const;
+
+    // A partner's record `p` of the jet that partner drives here, applied as
+    // `UnCompressPlane(world, record)` does. Text that holds no sound record
+    // changes nothing and gives false.
+    bool UnCompressPlane(World& world, std::string_view p);
+
+    // Takes the record's place, heading, frame, counters, death countdown and
+    // shots. The statistics go to the partner at `UserID` (0..8), never to the
+    // local user's or a computer jet's. When `IsDead` rises from 0 the tombstone
+    // is drawn once; then the received shots run where they stand.
+    void UnCompressPlane(World& world, const PlaneRecord& record);
 
     // A jet that this machine flies: a computer jet or the local user's.
     bool FlownHere() const { return UserID == kComputerJet || UserID == kLocalUserJet; }

@@ -32,7 +32,7 @@ void World::InitTables() {
     Motion = BuildMotionTables(settings_.Step);
     InitComputerPlanes();
     SequenceRunning = 0;
-    // The formation file is read here once jets fly formations.
+    LoadSequences();
     InitShooting();
 }
 

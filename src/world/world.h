@@ -4,9 +4,11 @@
 
 #include <array>
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "platform/surface.h"
+#include "world/formation_tables.h"
 #include "world/headings.h"
 #include "world/motion_tables.h"
 #include "world/outline.h"
@@ -47,6 +49,8 @@ public:
     ShootingTables Shooting;
     // Set by the window's Init_light from the screen size.
     WorldBounds Bounds;
+    // Read once by `LoadSequences`; the running formation's place in them.
+    FormationTables Formations;
     // By player slot (0 the local user, k partner k - 1): the index in `Planes`
     // of the jet that player drives, or 128 for none. The keyboard writes slot
     // 0, the partner link slots 1..9.
@@ -64,6 +68,22 @@ public:
     // rule for it, at start and whenever the jets in play go back to the setting.
     void ResetLastPlane();
 
+    // Reads the formation file `SeqFileName` from the program's folder into
+    // `Formations`, start points for this run's screen size. No file, or no
+    // whole record in it, leaves no formation.
+    void LoadSequences();
+    // Draws a formation at random: its computer jets jump to their start
+    // points, only its jets stay in play, and its first tick is flown at once.
+    // Nothing happens when there is no formation.
+    void StartSequence();
+    // One tick of the running formation, before the jets move: each computer
+    // jet of it counts down its step or moves on to the next and turns toward
+    // it; the first to pass its last step ends the formation.
+    void SequenceStep();
+    // Ends the formation: the computer jets are placed afresh, the jets in play
+    // go back to `PlaneNum`, and the next event tick comes at once.
+    void EndSequence();
+
     // Step 3 of a frame: every jet in play with shots runs them one step; every
     // other jet draws a number 1..100, and a live computer jet fires when it
     // is within `ShootProb` and `EnaShot` is on.
@@ -79,6 +99,13 @@ public:
     std::vector<OutlineRect> OutlineRects();
     // Draws those outlines into the work buffer, on top of the jets.
     void DrawOutlines();
+
+    // A jet record that arrived from partner `partner` (0..8), the whole
+    // datagram: the jet its first byte names becomes that partner's (the jet
+    // the partner drove before flies on as a computer jet) and takes the
+    // record. False, with nothing changed, for a partner outside 0..8 or a
+    // datagram that holds no sound record.
+    bool ApplyPlaneRecord(std::string_view datagram, int partner);
 
     // The jets in play, 0..last, with `LastPlane` read once and kept inside `Planes`.
     int LastInPlay() const;

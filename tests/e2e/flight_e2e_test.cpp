@@ -61,13 +61,19 @@ TEST(FlightProgram, TheDefaultSquadronOfFourFliesOverTheDesktop) {
     session.Store("EnaShot", " 0");  // jets alone, no shots
     session.Store("EnaTh", " 0");
     session.Store("EventInt", " 20000");
+    // Slower than the default four pixels a frame: the four fly in together, but
+    // each wraps around the world on its own, so they share the screen only on
+    // their first pass, and that must outlast a few screenshots.
+    session.Store("Step", " 1");
 
     QProcess& saver = session.Start({"/s"});
     ASSERT_TRUE(session.x.waitForWindow("^Screen saver$"));
 
     int mostJets = 0, changes = 0;
     QImage previous;
-    for (int shot = 0; shot < 15; ++shot) {
+    // A loaded machine draws fewer frames and screenshots take longer: look until
+    // all four have been seen and the picture has changed a few times.
+    for (int shot = 0; shot < 40 && (mostJets < 4 || changes < 5); ++shot) {
         const QImage screen = session.Screenshot();
         mostJets = std::max(mostJets, ShapesOverPicture(screen, desktop));
         if (!previous.isNull() && screen != previous) ++changes;
@@ -75,7 +81,7 @@ TEST(FlightProgram, TheDefaultSquadronOfFourFliesOverTheDesktop) {
         QThread::msleep(150);
     }
     EXPECT_EQ(mostJets, 4) << "the default squadron is four jets";
-    EXPECT_GE(changes, 10) << "the jets do not move between screenshots";
+    EXPECT_GE(changes, 5) << "the jets do not move between screenshots";
     EXPECT_EQ(saver.state(), QProcess::Running);
 }
 

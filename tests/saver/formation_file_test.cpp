@@ -1,129 +1,95 @@
-// The shipped formation file, read item by item with the format's rules: every record is
-// whole and within the bounds of the formation tables.
+// The shipped formation file, read by the saver's own loader: every record is
+// whole and within the formation tables, and every formation flies to its end.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <optional>
 #include <set>
-#include <sstream>
 #include <string>
+#include <vector>
 
-#include "saver/formation_items.h"
+#include "world/formation_file.h"
+#include "world/world_rig.h"
 
 namespace vorlan {
 namespace {
 
-using testing::ReadFormationItems;
+using testing::WorldRig;
 
-struct ItemCase {
-    const char* text;
-    std::vector<std::string> items;
-};
+std::filesystem::path ProgramFolder() { return VORLAN_BINARY_DIR; }
 
-TEST(FormationItemsTest, SplitsAtCommasAndLineEndsAndKeepsQuotedTexts) {
-    const ItemCase cases[] = {
-        {"1, 2,3", {"1", "2", "3"}},
-        {"  7\r\n\t8\n9\n", {"7", "8", "9"}},
-        {"4, \"Vee, wide\", 5", {"4", "Vee, wide", "5"}},
-        {"\"Dive\"\r\n-12.5", {"Dive", "-12.5"}},
-        {"1,,2", {"1", "", "2"}},
-        {"1,\n\n  2", {"1", "2"}},
-        {"", {}},
-    };
-    for (const ItemCase& c : cases) EXPECT_EQ(ReadFormationItems(c.text), c.items) << c.text;
-}
-
-// A decimal number, the whole item.
-std::optional<double> Number(const std::string& item) {
-    if (item.empty()) return std::nullopt;
-    size_t used = 0;
-    try {
-        const double value = std::stod(item, &used);
-        if (used == item.size()) return value;
-    } catch (const std::exception&) {
-    }
-    return std::nullopt;
-}
-
-bool WholeIn(std::optional<double> value, double low, double high) {
-    return value && *value == std::floor(*value) && *value >= low && *value <= high;
-}
-
-struct Formation {
-    int lastJet = 0;
-    int lastStep = 0;
-    std::string name;
-};
-
-// Walks the records, checking each item against the bounds of the tables as it goes.
-class RecordChecker {
-public:
-    explicit RecordChecker(std::vector<std::string> items) : items_(std::move(items)) {}
-
-    bool atEnd() const { return at_ >= items_.size(); }
-    const std::set<double>& headingsUsed() const { return headings_; }
-
-    Formation next() {
-        Formation formation;
-        const auto n = take(), m = take();
-        EXPECT_TRUE(WholeIn(n, 0, 9)) << "last jet of record " << records_;
-        EXPECT_TRUE(WholeIn(m, 0, 100)) << "last step of record " << records_;
-        formation.lastJet = n ? static_cast<int>(*n) : 0;
-        formation.lastStep = m ? static_cast<int>(*m) : 0;
-        formation.name = atEnd() ? std::string() : items_[at_++];
-        EXPECT_FALSE(formation.name.empty()) << "name of record " << records_;
-        for (int jet = 0; jet <= formation.lastJet; ++jet)
-            for (int axis = 0; axis < 2; ++axis)
-                EXPECT_TRUE(WholeIn(take(), 0, 1000)) << formation.name << ": start of jet " << jet;
-        for (int step = 0; step <= formation.lastStep; ++step)
-            for (int jet = 0; jet <= formation.lastJet; ++jet) checkStep(formation, step, jet);
-        ++records_;
-        return formation;
-    }
-
-private:
-    std::optional<double> take() { return atEnd() ? std::nullopt : Number(items_[at_++]); }
-
-    void checkStep(const Formation& formation, int step, int jet) {
-        const auto heading = take(), count = take();
-        EXPECT_TRUE(WholeIn(heading, 0, 7) || (heading && *heading == 128))
-            << formation.name << ": heading of step " << step << ", jet " << jet;
-        EXPECT_TRUE(WholeIn(count, 1, 32767)) << formation.name << ": count of step " << step << ", jet " << jet;
-        if (heading) headings_.insert(*heading);
-    }
-
-    std::vector<std::string> items_;
-    size_t at_ = 0;
-    int records_ = 0;
-    std::set<double> headings_;
-};
-
-std::string Contents(const std::filesystem::path& path) {
+// Each record's first line, and no other, holds its quoted name.
+int RecordsInFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    int records = 0;
+    for (std::string line; std::getline(in, line);) records += line.find('"') != std::string::npos;
+    return records;
 }
 
-std::filesystem::path ShippedFormationFile() {
-    return std::filesystem::path(VORLAN_BINARY_DIR) / "VorlanSS.ini";
-}
-
-TEST(FormationFileTest, EveryRecordIsWholeAndWithinTheTables) {
-    const std::filesystem::path path = ShippedFormationFile();
+TEST(FormationFileTest, LoadsWholeAndWithinTheTables) {
+    const std::filesystem::path path = ProgramFolder() / "VorlanSS.ini";
     ASSERT_TRUE(std::filesystem::exists(path)) << path;
-    RecordChecker records(ReadFormationItems(Contents(path)));
-    std::vector<Formation> formations;
-    while (!records.atEnd() && formations.size() < 20) formations.push_back(records.next());
+    FormationTables tables;
+    // On a screen of 1000 x 1000 the start points stay in per mille.
+    const FormationLoad load = LoadFormationFile(path, 1000, 1000, tables);
+    EXPECT_TRUE(load.opened);
+    EXPECT_EQ(load.kept, RecordsInFile(path));
+    EXPECT_EQ(load.refused, 0);
+    EXPECT_FALSE(load.incomplete);
+    EXPECT_FALSE(load.unread);
+    EXPECT_GE(load.kept, 4);
+    EXPECT_EQ(tables.SeqLast, load.kept - 1);
 
-    EXPECT_TRUE(records.atEnd()) << "items after the 20th record";
-    EXPECT_GE(formations.size(), 4u);
-    for (const Formation& formation : formations)
-        EXPECT_GE(formation.lastJet, 3) << formation.name << " leaves out some of the four jets the defaults fly";
-    const std::set<double> everyHeading{0, 1, 2, 3, 4, 5, 6, 7, 128};
-    EXPECT_EQ(records.headingsUsed(), everyHeading);
+    std::set<float> headings;
+    for (int f = 0; f < tables.Count(); ++f) {
+        const std::string& name = tables.SeqName[f];
+        EXPECT_FALSE(name.empty()) << "formation " << f;
+        EXPECT_EQ(tables.SeqLastPoint[f], tables.LastJet(f)) << name << ": last jet not a whole number";
+        EXPECT_EQ(tables.SeqLastStep[f], tables.LastStep(f)) << name << ": last step not a whole number";
+        EXPECT_GE(tables.LastJet(f), 3) << name << " leaves out some of the four jets the defaults fly";
+        for (int jet = 0; jet <= tables.LastJet(f); ++jet) {
+            const SeqPoint start = tables.SeqStart[f][jet];
+            EXPECT_TRUE(start.x >= 0 && start.x <= 1000 && start.y >= 0 && start.y <= 1000)
+                << name << ": start of jet " << jet;
+            for (int step = 0; step <= tables.LastStep(f); ++step) {
+                const SeqStepRec& rec = tables.SeqStep(f, jet, step);
+                EXPECT_TRUE(IsHeading(rec.StepDir) || rec.StepDir == kAnyHeading)
+                    << name << ": heading of step " << step << ", jet " << jet;
+                EXPECT_GE(rec.StepCountInit, 1) << name << ": count of step " << step << ", jet " << jet;
+                headings.insert(rec.StepDir);
+            }
+        }
+    }
+    const std::set<float> everyHeading{0, 1, 2, 3, 4, 5, 6, 7, 128};
+    EXPECT_EQ(headings, everyHeading);
+}
+
+TEST(FormationFileTest, EveryFormationFliesToItsEnd) {
+    WorldRig probe;
+    probe.services.programFolder = ProgramFolder();
+    probe.world.LoadSequences();
+    const int count = probe.world.Formations.Count();
+    ASSERT_GT(count, 0);
+    for (int f = 0; f < count; ++f) {
+        WorldRig rig(1024, 768);
+        rig.services.programFolder = ProgramFolder();
+        rig.world.LoadSequences();
+        // The jets' frames, the draw of formation f, then plenty for the turns
+        // of heading 128 and the placement at the end.
+        rig.TouchAll();
+        rig.random.Queue({(f + 0.5f) / static_cast<float>(count)});
+        rig.random.Queue(std::vector<float>(200, 0.3f));
+        rig.world.StartSequence();
+        ASSERT_EQ(rig.world.Formations.SeqCur, f);
+        int ticks = 1;
+        while (rig.world.SequenceRunning != 0 && ticks < 40000) {
+            rig.world.AllPlaneMove();
+            ++ticks;
+        }
+        EXPECT_EQ(rig.world.SequenceRunning, 0) << rig.world.Formations.SeqName[f];
+        EXPECT_EQ(rig.world.LastPlane, 3) << rig.world.Formations.SeqName[f];
+        EXPECT_EQ(rig.services.eventerIntervals, std::vector<int32_t>{1}) << rig.world.Formations.SeqName[f];
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The window's services as the world sees them, recording every request.
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -23,9 +24,14 @@ public:
 
     void PlayWave(const std::string& fileName, uint32_t flags) override { sounds.push_back({fileName, flags}); }
     void SendData(int partner, const std::string& bytes) override { sent.push_back({partner, bytes}); }
+    void SetEventerInterval(int32_t ms) override { eventerIntervals.push_back(ms); }
+    std::filesystem::path ProgramFolder() const override { return programFolder; }
 
     std::vector<Sound> sounds;
     std::vector<Datagram> sent;
+    std::vector<int32_t> eventerIntervals;
+    // None by default, so no test reads a formation file it did not write.
+    std::filesystem::path programFolder;
 };
 
 }  // namespace vorlan::testing
