@@ -6,9 +6,7 @@
 namespace vorlan {
 
 Winsock::Winsock(QObject* parent) : QObject(parent) {
-    connect(&socket_, &QUdpSocket::readyRead, this, [this] {
-        while (socket_.hasPendingDatagrams()) emit DataArrival(socket_.pendingDatagramSize());
-    });
+    connect(&socket_, &QUdpSocket::readyRead, this, &Winsock::receive);
 }
 
 Winsock::~Winsock() {
@@ -44,7 +42,9 @@ void Winsock::lookUp() {
 
 bool Winsock::Bind(quint16 localPort) {
     LocalPort = localPort;
-    return socket_.bind(QHostAddress::AnyIPv4, localPort);
+    if (!socket_.bind(QHostAddress::AnyIPv4, localPort)) return false;
+    LocalPort = socket_.localPort();  // the port given, or the one chosen for 0
+    return true;
 }
 
 bool Winsock::SendData(const std::string& bytes) {
@@ -54,12 +54,15 @@ bool Winsock::SendData(const std::string& bytes) {
     return sent == static_cast<qint64>(bytes.size());
 }
 
-std::string Winsock::GetData() {
-    if (!socket_.hasPendingDatagrams()) return {};
-    const QNetworkDatagram datagram = socket_.receiveDatagram();
-    lastSender_ = datagram.senderAddress();
-    const QByteArray data = datagram.data();
-    return std::string(data.constData(), static_cast<size_t>(data.size()));
+// One arrival event per datagram, each read before its event is raised.
+void Winsock::receive() {
+    while (socket_.hasPendingDatagrams()) {
+        const QNetworkDatagram datagram = socket_.receiveDatagram();
+        lastSender_ = datagram.senderAddress();
+        const QByteArray data = datagram.data();
+        arrived_.assign(data.constData(), static_cast<size_t>(data.size()));
+        emit DataArrival(data.size());
+    }
 }
 
 }  // namespace vorlan

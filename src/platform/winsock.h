@@ -31,20 +31,26 @@ public:
     // Sends one datagram of bytes to the remote host; false when it cannot go.
     bool SendData(const std::string& bytes);
 
-    // The datagram that arrived, and where it came from.
-    std::string GetData();
+    // The datagram that has arrived, and where it came from; valid while its
+    // arrival is being handled.
+    std::string GetData() const { return arrived_; }
     QHostAddress lastSender() const { return lastSender_; }
+    // Where sends go: the remote host's address once it is known.
+    QHostAddress remoteAddress() const { return remoteAddress_; }
+    QUdpSocket& socket() { return socket_; }
 
 signals:
     void DataArrival(qint64 bytesTotal);
 
 private:
     void lookUp();
+    void receive();
 
     QUdpSocket socket_;
     std::string remoteHost_;
     QHostAddress remoteAddress_;
     QHostAddress lastSender_;
+    std::string arrived_;
     int lookupId_ = -1;
 };
 

@@ -68,7 +68,10 @@ void SSForm::Form_Load() {
 
     world.ControlledPlane.fill(128);  // no player drives a jet
 
-    for (int k = 0; k < static_cast<int>(Comm.size()); ++k) Comm[k] = new Winsock(this);
+    for (int k = 0; k < static_cast<int>(Comm.size()); ++k) {
+        Comm[k] = new Winsock(this);
+        connect(Comm[k], &Winsock::DataArrival, this, [this, k] { Comm_DataArrival(k); });
+    }
     Movement.setTimerType(Qt::PreciseTimer);
     Eventer.setTimerType(Qt::PreciseTimer);
     connect(&Movement, &QTimer::timeout, this, &SSForm::Movement_Timer);
@@ -122,6 +125,7 @@ void SSForm::Movement_Timer() {
     });
     Attempt([&] { world.RunShots(); });
     Attempt([&] { world.AllPlaneMove(); });
+    Attempt([&] { SendUserJet(); });
     Attempt([&] { world.DrawOutlines(); });
     Attempt([&] { ShowFrame(); });
     QCoreApplication::processEvents();

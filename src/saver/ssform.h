@@ -44,6 +44,7 @@ public:
     void Form_DblClick();
     void Form_MouseMove(float x, float y);
     void Form_KeyDown(int16_t keyCode);
+    void Comm_DataArrival(int socket);
 
     // The picture holders and buffers.
     PictureHolders holders;
@@ -91,6 +92,11 @@ private:
     void Form_Load();
     void Form_Unload();
     void ShowFrame();
+    void SendUserJet();
+    int PartnerOf(const QHostAddress& sender, int socket) const;
+    void HandleDatagram(const std::string& datagram, int partner);
+    void KillNotice(const std::string& datagram, int slot);
+    void LeaveNotice(int slot);
     void LeaveThroughGate();
     Plane* UserJet();
     void ReleaseUserJet();

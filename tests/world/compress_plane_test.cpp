@@ -11,15 +11,10 @@ namespace vorlan {
 namespace {
 
 using testing::Bytes;
+using testing::Concat;
 using testing::Codes;
 using testing::UnusedSlotBytes;
 using testing::WorldRig;
-
-std::string Concat(std::initializer_list<std::string> parts) {
-    std::string all;
-    for (const std::string& part : parts) all += part;
-    return all;
-}
 
 TEST(CompressPlane, AFreshJetTakenByTheLocalUser) {
     WorldRig rig;

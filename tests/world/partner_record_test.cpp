@@ -46,7 +46,7 @@ struct WorldState {
     bool operator==(const WorldState&) const = default;
 };
 
-WorldState StateOf(WorldRig& rig) {
+WorldState WorldStateOf(WorldRig& rig) {
     WorldState state{{}, rig.world.ControlledPlane, rig.session.UserKills, rig.session.UserDeaths,
                      rig.session.UserCKills, rig.work, rig.background, rig.services.sounds.size(),
                      rig.services.sent.size()};
@@ -146,9 +146,9 @@ TEST(ApplyPlaneRecord, DropsAMalformedDatagramWithNothingChanged) {
     for (const auto& c : cases) {
         WorldRig rig(320, 240);
         Populate(rig);
-        const WorldState before = StateOf(rig);
+        const WorldState before = WorldStateOf(rig);
         EXPECT_FALSE(rig.world.ApplyPlaneRecord(c.datagram, c.partner)) << c.what;
-        EXPECT_TRUE(StateOf(rig) == before) << c.what;
+        EXPECT_TRUE(WorldStateOf(rig) == before) << c.what;
         EXPECT_EQ(rig.random.Remaining(), 0u) << c.what;
     }
 }

@@ -23,6 +23,12 @@ inline std::vector<int> Codes(const std::string& bytes) {
     return codes;
 }
 
+inline std::string Concat(std::initializer_list<std::string> parts) {
+    std::string all;
+    for (const std::string& part : parts) all += part;
+    return all;
+}
+
 // A slot no shot has used: kind 0, heading 0, free (7), at (0, 0).
 inline std::string UnusedSlotBytes() { return Bytes({0, 0, 7, 1, 0, 0, 1, 0, 0}); }
 
@@ -40,9 +46,11 @@ struct JetState {
 };
 
 inline JetState StateOf(const Plane& jet) {
-    return {jet.X,         jet.Y,         jet.dir,           jet.ShotNum,       jet.IsDead,      jet.IsDeadLag,
-            jet.Killed,    jet.Hit,       jet.CHit,          jet.UserID,        jet.GetAnimFrame(), jet.GetSpriteX(),
-            jet.GetSpriteY(), jet.GetMaskY(), jet.GetNextShot(), jet.GetShots()};
+    return {jet.X, jet.Y, jet.dir, jet.ShotNum, jet.IsDead, jet.IsDeadLag,
+            jet.Killed, jet.Hit, jet.CHit,
+            jet.UserID, jet.GetAnimFrame(),
+            jet.GetSpriteX(), jet.GetSpriteY(), jet.GetMaskY(),
+            jet.GetNextShot(), jet.GetShots()};
 }
 
 }  // namespace vorlan::testing

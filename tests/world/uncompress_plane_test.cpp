@@ -12,18 +12,13 @@ namespace vorlan {
 namespace {
 
 using testing::Bytes;
+using testing::Concat;
 using testing::JetState;
 using testing::RecordingServices;
 using testing::ShotDrawn;
 using testing::StateOf;
 using testing::UnusedSlotBytes;
 using testing::WorldRig;
-
-std::string Concat(std::initializer_list<std::string> parts) {
-    std::string all;
-    for (const std::string& part : parts) all += part;
-    return all;
-}
 
 PlaneRecord FreeRecord() {
     PlaneRecord record;

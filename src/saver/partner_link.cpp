@@ -1,0 +1,75 @@
+// The partner link: the user's jet goes to every enabled partner each frame,
+// and the partners' jet states, kill notices and leave notices come in.
+#include "saver/ssform.h"
+#include "shell/session.h"
+#include "shell/settings.h"
+#include "world/shot.h"
+
+namespace vorlan {
+
+namespace {
+constexpr char kKill = 'K';
+constexpr char kLeave = 'E';
+}  // namespace
+
+void SSForm::SendUserJet() {
+    const auto index = PlaneIndex(world.ControlledPlane[0]);
+    if (!index) return;
+    const std::string record = world.Planes[*index].CompressPlane(session_, static_cast<float>(*index));
+    for (int i = 0; i <= 8; ++i)
+        if (settings_.CommEna[i] != 0) Comm[i]->SendData(record);
+}
+
+void SSForm::Comm_DataArrival(int socket) {
+    const Winsock& arrivedOn = *Comm[socket];
+    const std::string datagram = arrivedOn.GetData();
+    const int partner = PartnerOf(arrivedOn.lastSender(), socket);
+    try {
+        HandleDatagram(datagram, partner);
+    } catch (const std::exception&) {
+        // A datagram that fails is dropped; what it did before stays.
+    }
+}
+
+// Every partner sends to the one bound socket; the sender's address tells them
+// apart where it matches a partner's host, enabled partners first.
+int SSForm::PartnerOf(const QHostAddress& sender, int socket) const {
+    auto matches = [&](int i) {
+        const QHostAddress address = Comm[i]->remoteAddress();
+        return !address.isNull() && address.isEqual(sender, QHostAddress::ConvertV4MappedToIPv4);
+    };
+    for (int i = 0; i <= 8; ++i)
+        if (settings_.CommEna[i] != 0 && matches(i)) return i;
+    for (int i = 0; i <= 8; ++i)
+        if (matches(i)) return i;
+    return socket;
+}
+
+void SSForm::HandleDatagram(const std::string& datagram, int partner) {
+    if (datagram.empty()) return;
+    const int slot = partner + 1;
+    switch (datagram[0]) {
+        case kKill: KillNotice(datagram, slot); break;
+        case kLeave: LeaveNotice(slot); break;
+        default: world.ApplyPlaneRecord(datagram, partner); break;
+    }
+}
+
+// The partner's missile killed our user's jet, as that partner saw it.
+void SSForm::KillNotice(const std::string& datagram, int slot) {
+    const auto partnerJet = PlaneIndex(world.ControlledPlane[slot]);
+    if (!partnerJet || datagram.size() < 2 || !PlaneIndex(world.ControlledPlane[0])) return;
+    const auto shot = ShotSlot(static_cast<unsigned char>(datagram[1]));
+    if (!shot) return;
+    world.Planes[*partnerJet].UserKilled(world, static_cast<float>(*shot));
+}
+
+// The partner left: its jet flies on from where it stands as a computer jet.
+void SSForm::LeaveNotice(int slot) {
+    const auto partnerJet = PlaneIndex(world.ControlledPlane[slot]);
+    if (!partnerJet) return;
+    world.Planes[*partnerJet].UserID = kComputerJet;
+    world.ControlledPlane[slot] = kNoJet;
+}
+
+}  // namespace vorlan
