@@ -14,13 +14,10 @@
 #include <optional>
 #include <string>
 
+#include "platform/sound_flags.h"
+
 namespace vorlan {
 
-constexpr uint32_t SND_SYNC = 0x0000;       // return when the sound has ended
-constexpr uint32_t SND_ASYNC = 0x0001;      // return at once
-constexpr uint32_t SND_NODEFAULT = 0x0002;  // never fall back to a default sound
-constexpr uint32_t SND_LOOP = 0x0008;       // repeat until another request stops it
-constexpr uint32_t SND_NOSTOP = 0x0010;     // refuse while any sound plays
 
 // The samples of a wave file and how to read them.
 struct WaveData {

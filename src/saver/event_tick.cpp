@@ -1,6 +1,7 @@
 // The event tick: lightning with thunder, a formation, or a turn of the whole squadron.
 #include <QCoreApplication>
 
+#include "platform/sound_flags.h"
 #include "saver/event_ranges.h"
 #include "saver/ssform.h"
 #include "shell/numbers.h"
@@ -9,10 +10,6 @@
 #include "shell/system_services.h"
 
 namespace vorlan {
-
-namespace {
-constexpr uint32_t kThunderFlags = 1;  // once, in the background, cutting any other sound
-}
 
 void SSForm::Eventer_Timer() {
     if (unloaded_) return;
@@ -63,7 +60,7 @@ void SSForm::Thunder2() {
 // Picks one of the bolt's five placements and sounds the thunder.
 int SSForm::StrikeWithThunder() {
     const int placement = static_cast<int>(IntegerPart(random->Rnd() * 5.0));
-    if (settings_.ThWavEna != 0) services_.PlayWave(settings_.ThunderWav, kThunderFlags);
+    if (settings_.ThWavEna != 0) services_.PlayWave(settings_.ThunderWav, kOnceFlags);
     return placement;
 }
 

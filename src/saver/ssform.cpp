@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <exception>
 
+#include "platform/sound_flags.h"
 #include "saver/lightning_placement.h"
 #include "shell/numbers.h"
 #include "shell/session.h"
@@ -25,7 +26,6 @@ void Attempt(Step&& step) {
     }
 }
 
-constexpr int kStopFlags = 2;  // a synchronous request for no file: the sound stops
 
 }  // namespace
 

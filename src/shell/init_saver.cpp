@@ -7,6 +7,7 @@
 #include <QScreen>
 
 #include "platform/desktop_capture.h"
+#include "platform/sound_flags.h"
 #include "saver/ssform.h"
 #include "shell/numbers.h"
 #include "shell/session.h"
@@ -17,7 +18,6 @@ namespace vorlan {
 
 namespace {
 
-constexpr uint32_t kStopFlags = 2;
 
 void TakeScreenSize(Session& session) {
     const QScreen* screen = QGuiApplication::primaryScreen();

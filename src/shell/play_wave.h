@@ -8,11 +8,6 @@
 
 namespace vorlan {
 
-// The value the world's SoundFlags takes once for the whole run: the looping background
-// sound plays in the background, repeats until stopped, and is refused while any sound plays.
-constexpr uint32_t kSoundFlags = SND_ASYNC | SND_LOOP | SND_NOSTOP;
-static_assert(kSoundFlags == 25);
-
 // Plays fileName (empty: stops the sound that plays) with flags plus SND_NODEFAULT. Without an
 // output device nothing is asked of the output at all. The output's answer is not looked at.
 void PlayWave(WaveOutput& output, const std::string& fileName, uint32_t flags);

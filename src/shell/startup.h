@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/ssconfig.h"
 #include "platform/instance_lock.h"
 #include "platform/password.h"
 #include "platform/registry_file.h"
@@ -32,6 +33,7 @@ public:
 
 private:
     void RunSettingsDialog();
+    SubDialogs SubDialogsOfSettings();
     void RunPreview(const std::string& commandText);
     void RunSaver();
     void RunPlay();

@@ -1,6 +1,7 @@
 // A jet's shots: the launch, the life of each slot, and the early strike.
 #include <algorithm>
 
+#include "platform/sound_flags.h"
 #include "shell/numbers.h"
 #include "shell/settings.h"
 #include "world/shot_drawing.h"
@@ -10,8 +11,6 @@
 namespace vorlan {
 
 namespace {
-
-constexpr uint32_t kExplosionSoundFlags = 1;  // SND_ASYNC
 
 // The launch point: the left, middle or right (top, middle or bottom) of the jet's cell.
 int16_t Muzzle(int16_t edge, float muzzleClass) { return NearestInt16(edge + muzzleClass * 200 / 2.0); }
@@ -132,7 +131,7 @@ void Plane::Strike(World& world, int slot) {
     ShotRec& shot = Shots[static_cast<size_t>(slot)];
     const Settings& settings = world.settings();
     const Surface& size = world.ShotPictures().Bomb;
-    if (settings.ExWavEna != 0) world.services().PlayWave(settings.ExplodWav, kExplosionSoundFlags);
+    if (settings.ExWavEna != 0) world.services().PlayWave(settings.ExplodWav, kOnceFlags);
     shot.ShotX = NearestInt16(shot.ShotX - size.width() / 2.0);
     shot.ShotY = NearestInt16(shot.ShotY - size.height() / 2.0);
     const Surface& mark = IsMissile(shot) ? world.ShotPictures().Spear : world.ShotPictures().Bomb;

@@ -2,18 +2,13 @@
 
 #include <algorithm>
 
+#include "platform/sound_flags.h"
 #include "shell/numbers.h"
 #include "shell/settings.h"
 #include "world/random.h"
 
 namespace vorlan {
 
-namespace {
-
-// SND_ASYNC + SND_LOOP + SND_NOSTOP: play on, repeat, never cut another sound.
-constexpr int32_t kBackgroundLoopFlags = 1 + 8 + 16;
-
-}  // namespace
 
 World::World(const Settings& settings, Session& session, RandomSource& random, FlightSurfaces surfaces,
              ShotSurfaces shots, WorldServices& services)

@@ -193,12 +193,12 @@ TEST(PlayWave, AddsNoDefaultAndAsksNothingWithoutADevice) {
         uint32_t flags;
         Requests expected;
     } cases[] = {
-        {"background loop", 1, "Planes.Wav", kSoundFlags, {{"Planes.Wav", 27}}},
+        {"background loop", 1, "Planes.Wav", kBackgroundLoopFlags, {{"Planes.Wav", 27}}},
         {"thunder", 1, "Thunder.Wav", SND_ASYNC, {{"Thunder.Wav", 3}}},
         {"stop", 1, "", SND_NODEFAULT, {{"", 2}}},
         {"already without default", 2, "Explode.Wav", 3, {{"Explode.Wav", 3}}},
         {"every other bit kept", 1, "x", 0xFFFFFFFCu, {{"x", 0xFFFFFFFEu}}},
-        {"no device, loop", 0, "Planes.Wav", kSoundFlags, {}},
+        {"no device, loop", 0, "Planes.Wav", kBackgroundLoopFlags, {}},
         {"no device, stop", 0, "", SND_NODEFAULT, {}},
         {"a negative count", -1, "Thunder.Wav", SND_ASYNC, {}},
     };

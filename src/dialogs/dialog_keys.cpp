@@ -1,0 +1,27 @@
+#include "dialogs/dialog_keys.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPushButton>
+
+namespace vorlan {
+
+// A dialog makes its first auto-default button the default when it shows and
+// none is set; plain buttons answer Enter only through PlainFormKey.
+void MakePlainButton(QPushButton& button) {
+    button.setAutoDefault(false);
+    button.setDefault(false);
+}
+
+bool PlainFormKey(QKeyEvent& event) {
+    switch (event.key()) {
+        case Qt::Key_Escape: return true;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (auto* button = qobject_cast<QPushButton*>(QApplication::focusWidget())) button->click();
+            return true;
+        default: return false;
+    }
+}
+
+}  // namespace vorlan

@@ -1,0 +1,16 @@
+// Keys for forms that have neither a default nor a cancel button: Enter presses
+// only a button that has the focus, and Esc does nothing.
+#pragma once
+
+class QKeyEvent;
+class QPushButton;
+
+namespace vorlan {
+
+// Keeps the button from becoming the form's default when the form shows.
+void MakePlainButton(QPushButton& button);
+
+// Handles Enter and Esc that reached the form; false for any other key.
+bool PlainFormKey(QKeyEvent& event);
+
+}  // namespace vorlan
