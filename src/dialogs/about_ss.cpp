@@ -22,12 +22,8 @@ constexpr double kTitlePoints = 13.5;
 // Centred text: set from the left, the title's and the version's first letters
 // would fall outside the circle.
 QLabel* MakeLabel(QWidget* parent, const char* name, const char* text, const QRect& where, QColor colour) {
-    auto* label = new QLabel(QString::fromLatin1(text), parent);
-    label->setObjectName(name);
-    label->setGeometry(where);
-    label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
+    QLabel* label = PlaceLabel(parent, QString::fromLatin1(name), QString::fromLatin1(text), where,
+                               Qt::AlignHCenter | Qt::AlignTop);
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, colour);
     label->setPalette(palette);

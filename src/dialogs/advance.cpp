@@ -62,22 +62,7 @@ const BoxSpec kBoxSpecs[Advance::kBoxes] = {
 const char* const kMeanTags[Advance::kEvents] = {"Thunder 1 - ", "Thunder 2 - ", "Sequence - ", "Direction - "};
 
 QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& text, const QRect& where) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    label->setGeometry(where);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    return label;
-}
-
-QPushButton* MakeButton(QWidget* parent, const char* name, const char* tip, const QRect& where) {
-    auto* button = new QPushButton(QString::fromLatin1(name), parent);
-    button->setObjectName(name);
-    button->setToolTip(QString::fromLatin1(tip));
-    button->setGeometry(where);
-    MakePlainButton(*button);
-    return button;
+    return PlaceLabel(parent, name, text, where, Qt::AlignLeft | Qt::AlignTop);
 }
 
 QComboBox* MakeBox(QWidget* parent, int index, const BoxSpec& spec, QStyle* style) {
@@ -165,8 +150,8 @@ void Advance::buildMeanings() {
 }
 
 void Advance::buildButtons() {
-    OK = MakeButton(Frame1, "OK", "Save Current Setting", Twips(2760, 2520, 1095, 375));
-    Cancel = MakeButton(Frame1, "Cancel", "Exit without change", Twips(3960, 2520, 1095, 375));
+    OK = PlacePlainButton(Frame1, "OK", "Save Current Setting", Twips(2760, 2520, 1095, 375));
+    Cancel = PlacePlainButton(Frame1, "Cancel", "Exit without change", Twips(3960, 2520, 1095, 375));
     for (QPushButton* button : {OK, Cancel}) WatchFocus(button);
     connect(OK, &QPushButton::clicked, this, &Advance::Advance_OK_Click);
     connect(Cancel, &QPushButton::clicked, this, &Advance::Advance_Cancel_Click);

@@ -38,22 +38,7 @@ public:
 };
 
 QLabel* MakeLabel(QWidget* parent, const char* name, const char* text, const QRect& where) {
-    auto* label = new QLabel(QString::fromLatin1(text), parent);
-    label->setObjectName(name);
-    label->setGeometry(where);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    return label;
-}
-
-QPushButton* MakeButton(QWidget* parent, const char* name, const char* tip, const QRect& where) {
-    auto* button = new QPushButton(QString::fromLatin1(name), parent);
-    button->setObjectName(name);
-    button->setToolTip(QString::fromLatin1(tip));
-    button->setGeometry(where);
-    MakePlainButton(*button);
-    return button;
+    return PlaceLabel(parent, QString::fromLatin1(name), QString::fromLatin1(text), where, Qt::AlignLeft | Qt::AlignTop);
 }
 
 QString Latin1(const std::string& text) {
@@ -108,8 +93,8 @@ void Communicate::buildRows() {
 }
 
 void Communicate::buildButtons() {
-    OK = MakeButton(Frame1, "OK", "Save Current Setting", Twips(2160, 3780, 1095, 330));
-    Cancel = MakeButton(Frame1, "Cancel", "Exit without change", Twips(3375, 3780, 1095, 330));
+    OK = PlacePlainButton(Frame1, "OK", "Save Current Setting", Twips(2160, 3780, 1095, 330));
+    Cancel = PlacePlainButton(Frame1, "Cancel", "Exit without change", Twips(3375, 3780, 1095, 330));
     connect(OK, &QPushButton::clicked, this, &Communicate::Communicate_OK_Click);
     connect(Cancel, &QPushButton::clicked, this, &Communicate::Communicate_Cancel_Click);
 }

@@ -4,6 +4,8 @@
 #include <QKeyEvent>
 #include <QPushButton>
 
+#include "dialogs/form_layout.h"
+
 namespace vorlan {
 
 // A dialog makes its first auto-default button the default when it shows and
@@ -22,6 +24,13 @@ bool PlainFormKey(QKeyEvent& event) {
             return true;
         default: return false;
     }
+}
+
+QPushButton* PlacePlainButton(QWidget* parent, const char* name, const char* tip, const QRect& where) {
+    QPushButton* button =
+        PlaceButton(parent, QString::fromLatin1(name), QString::fromLatin1(name), where, QString::fromLatin1(tip));
+    MakePlainButton(*button);
+    return button;
 }
 
 }  // namespace vorlan

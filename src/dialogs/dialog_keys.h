@@ -4,11 +4,16 @@
 
 class QKeyEvent;
 class QPushButton;
+class QRect;
+class QWidget;
 
 namespace vorlan {
 
 // Keeps the button from becoming the form's default when the form shows.
 void MakePlainButton(QPushButton& button);
+
+// A plain button captioned with its own name, placed on a form.
+QPushButton* PlacePlainButton(QWidget* parent, const char* name, const char* tip, const QRect& where);
 
 // Handles Enter and Esc that reached the form; false for any other key.
 bool PlainFormKey(QKeyEvent& event);

@@ -11,6 +11,26 @@ QPoint CentredOnScreen(const QSize& size) {
     return QPoint((screenSize.width() - size.width()) / 2, (screenSize.height() - size.height()) / 2);
 }
 
+QLabel* PlaceLabel(QWidget* parent, const QString& name, const QString& text, const QRect& where,
+                   Qt::Alignment alignment) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setGeometry(where);
+    label->setAlignment(alignment);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    return label;
+}
+
+QPushButton* PlaceButton(QWidget* parent, const QString& name, const QString& caption, const QRect& where,
+                         const QString& tip) {
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(name);
+    button->setGeometry(where);
+    button->setToolTip(tip);
+    return button;
+}
+
 void CentreOnScreen(QWidget& window) { window.move(CentredOnScreen(window.frameGeometry().size())); }
 
 }  // namespace vorlan

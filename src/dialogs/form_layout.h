@@ -3,6 +3,8 @@
 #pragma once
 
 #include <QFont>
+#include <QLabel>
+#include <QPushButton>
 #include <QRect>
 #include <QWidget>
 
@@ -26,6 +28,14 @@ inline QFont DialogFont() {
     font.setPointSizeF(8.25);
     return font;
 }
+
+// A label of plain text that wraps at its width, placed on a form.
+QLabel* PlaceLabel(QWidget* parent, const QString& name, const QString& text, const QRect& where,
+                   Qt::Alignment alignment);
+
+// A push button with its caption ("&" marks the access key) and tooltip, placed on a form.
+QPushButton* PlaceButton(QWidget* parent, const QString& name, const QString& caption, const QRect& where,
+                         const QString& tip);
 
 // Left and top that centre a window of the given size on the primary screen.
 QPoint CentredOnScreen(const QSize& size);

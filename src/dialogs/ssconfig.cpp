@@ -107,23 +107,17 @@ const BoxSpec kBoxSpecs[SSconfig::kBoxes] = {
      "Enable/Disable exploding sounds of shots"},
 };
 
+// Caption and value labels stand centred over and under their bars, with the bar's tip.
 QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, const QRect& where, const QString& tip) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    label->setGeometry(where);
-    label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    label->setWordWrap(true);
+    QLabel* label = PlaceLabel(parent, QString::fromLatin1(name), text, where, Qt::AlignHCenter | Qt::AlignTop);
     label->setToolTip(tip);
     return label;
 }
 
 QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption, const QRect& where,
                         const char* tip) {
-    auto* button = new QPushButton(QString::fromLatin1(caption), parent);
-    button->setObjectName(name);
-    button->setGeometry(where);
-    button->setToolTip(QString::fromLatin1(tip));
-    return button;
+    return PlaceButton(parent, QString::fromLatin1(name), QString::fromLatin1(caption), where,
+                       QString::fromLatin1(tip));
 }
 
 const BarSpec& SpecOf(const SSconfig& dialog, const SettingBar* bar) {
