@@ -12,15 +12,6 @@ namespace {
 
 using testing::SaverSession;
 
-// The box around everything that differs from the picture below the credit.
-QRect Corner(const QImage& screen, const QImage& picture) {
-    QRect box;
-    for (int y = 20; y < screen.height(); y += 2)
-        for (int x = 0; x < screen.width(); x += 2)
-            if (screen.pixel(x, y) != picture.pixel(x, y)) box |= QRect(x, y, 2, 2);
-    return box;
-}
-
 // Counts the separate shapes that differ from the desktop picture, on a coarse
 // grid so that a jet and its checkered shadow make one shape. The credit's
 // strip at the top is left out.
@@ -66,8 +57,8 @@ int ShapesOverPicture(const QImage& screen, const QImage& picture) {
 // The squadron of four starts beside one corner. Each jet wraps around the world
 // on its own, and a jet placed beyond the left edge wraps at its first step, so
 // how many share the screen at once depends on the corner and the heading drawn:
-// never more than four, and at the start they stand beside one corner.
-TEST(FlightProgram, TheDefaultSquadronFliesInFromACornerOverTheDesktop) {
+// some, never more than four. Where they start is the placement tests' to show.
+TEST(FlightProgram, TheDefaultSquadronFliesOverTheDesktop) {
     SaverSession session;
     ASSERT_TRUE(session.x.running());
     const QImage desktop = session.SetDesktopPicture();
@@ -80,11 +71,6 @@ TEST(FlightProgram, TheDefaultSquadronFliesInFromACornerOverTheDesktop) {
     ASSERT_TRUE(session.x.waitForWindow("^Screen saver$"));
 
     const QImage first = session.Screenshot();
-    const QRect corner = Corner(first, desktop);
-    EXPECT_TRUE(corner.width() <= 2 * 300 && corner.height() <= 2 * 300 && !corner.isEmpty())
-        << "the jets do not stand together beside a corner: " << corner.x() << "," << corner.y() << " "
-        << corner.width() << "x" << corner.height();
-
     int mostJets = 0, changes = 0;
     QImage previous = first;
     for (int shot = 0; shot < 12; ++shot) {
