@@ -110,7 +110,7 @@ struct Saver {
         world.RunShots();
         world.AllPlaneMove();
         world.DrawOutlines();
-        window.bitBlt(0, 0, session.ScreenW, session.ScreenH, WinDispDC, 0, 0, RasterOp::SRCCOPY);
+        window.swap(WinDispDC);  // the window takes the finished frame, as the saver window does
     }
 
     Settings settings;

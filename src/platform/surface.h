@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace vorlan {
@@ -55,6 +56,13 @@ public:
 
     // Inverts the colour bits of every pixel in the rectangle, clipped to the surface.
     void invertRect(int x, int y, int w, int h);
+
+    // Trades pixels and size with another surface, without copying.
+    void swap(Surface& other) noexcept {
+        std::swap(width_, other.width_);
+        std::swap(height_, other.height_);
+        pixels_.swap(other.pixels_);
+    }
 
     bool operator==(const Surface& other) const = default;
 

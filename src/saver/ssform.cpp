@@ -132,8 +132,13 @@ void SSForm::Movement_Timer() {
     inTick_ = false;
 }
 
+// The finished frame becomes what the window shows. The work buffer is rebuilt
+// from the background at the next tick, so trading the two saves a copy.
 void SSForm::ShowFrame() {
-    Screen.bitBlt(0, 0, session_.ScreenW, session_.ScreenH, WinDispDC, 0, 0, RasterOp::SRCCOPY);
+    if (Screen.width() == WinDispDC.width() && Screen.height() == WinDispDC.height())
+        Screen.swap(WinDispDC);
+    else
+        Screen.bitBlt(0, 0, session_.ScreenW, session_.ScreenH, WinDispDC, 0, 0, RasterOp::SRCCOPY);
     update();
 }
 
