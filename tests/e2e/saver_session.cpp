@@ -52,7 +52,10 @@ QProcess& SaverSession::Start(const QStringList& arguments, const QProcessEnviro
     environment.insert(extra);
     process->setProcessEnvironment(environment);
     process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process->start(ProgramPath(), arguments);
+    if (launcher.isEmpty())
+        process->start(ProgramPath(), arguments);
+    else
+        process->start(launcher.front(), launcher.mid(1) + QStringList{ProgramPath()} + arguments);
     process->waitForStarted();
     processes_.push_back(std::move(process));
     return *processes_.back();

@@ -37,6 +37,9 @@ public:
     bool Click();
     bool Type(const QString& window, const QString& text);
 
+    // Runs the program through this command (for example on another test host).
+    QStringList launcher;
+
     Xvfb x{1024, 768};
     TempDir dir;
     RegistryFile file{dir / "registry.reg"};
