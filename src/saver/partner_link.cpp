@@ -7,11 +7,6 @@
 
 namespace vorlan {
 
-namespace {
-constexpr char kKill = 'K';
-constexpr char kLeave = 'E';
-}  // namespace
-
 void SSForm::SendUserJet() {
     const auto index = PlaneIndex(world.ControlledPlane[0]);
     if (!index) return;
@@ -49,8 +44,8 @@ void SSForm::HandleDatagram(const std::string& datagram, int partner) {
     if (datagram.empty()) return;
     const int slot = partner + 1;
     switch (datagram[0]) {
-        case kKill: KillNotice(datagram, slot); break;
-        case kLeave: LeaveNotice(slot); break;
+        case kKillNotice: KillNotice(datagram, slot); break;
+        case kEndMessage[0]: LeaveNotice(slot); break;
         default: world.ApplyPlaneRecord(datagram, partner); break;
     }
 }

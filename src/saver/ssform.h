@@ -89,14 +89,17 @@ private:
     void SetEventerInterval(int32_t ms) override { SetInterval(Eventer, ms); }
     std::filesystem::path ProgramFolder() const override;
 
+    // The load and unload steps and the frame tick (ssform.cpp).
     void Form_Load();
     void Form_Unload();
     void ShowFrame();
+    // The partner link (partner_link.cpp).
     void SendUserJet();
     int PartnerOf(const QHostAddress& sender, int socket) const;
     void HandleDatagram(const std::string& datagram, int partner);
     void KillNotice(const std::string& datagram, int slot);
     void LeaveNotice(int slot);
+    // Input (input.cpp).
     void LeaveThroughGate();
     Plane* UserJet();
     void ReleaseUserJet();
@@ -104,6 +107,7 @@ private:
     void Steer(float heading);
     void Fire(float shootType);
     Plane* PickLiveJet();
+    // The event tick and the lightning (event_tick.cpp).
     void RollEvent();
     void Thunder1();
     void Thunder2();

@@ -23,6 +23,7 @@ public:
 };
 
 // The kill notice: "K" and the character whose code is the shooter's shot slot.
-inline std::string KillMessage(int slot) { return std::string{'K', static_cast<char>(slot)}; }
+inline constexpr char kKillNotice = 'K';
+inline std::string KillMessage(int slot) { return std::string{kKillNotice, static_cast<char>(slot)}; }
 
 }  // namespace vorlan
