@@ -6,8 +6,8 @@ packages=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev libqt6svg6-dev qt6-qpa-plugins libgl-dev
     libqt6multimedia6
-    libcrypt-dev libgtest-dev libgmock-dev libbenchmark-dev
-    fonts-liberation2 xvfb x11-utils xdotool imagemagick pulseaudio pulseaudio-utils
+    libxcb1-dev libcrypt-dev libgtest-dev libgmock-dev libbenchmark-dev
+    fonts-liberation2 xvfb x11-utils xdotool imagemagick pulseaudio pulseaudio-utils iproute2
 )
 
 missing=()
