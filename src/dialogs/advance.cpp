@@ -65,7 +65,7 @@ QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& text, con
     return PlaceLabel(parent, name, text, where, Qt::AlignLeft | Qt::AlignTop);
 }
 
-QComboBox* MakeBox(QWidget* parent, int index, const BoxSpec& spec, QStyle* style) {
+QComboBox* MakeBox(QWidget* parent, int index, const BoxSpec& entry, QStyle* style) {
     auto* box = new QComboBox(parent);
     box->setStyle(style);
     box->setObjectName(QStringLiteral("Combo1_%1").arg(index));
@@ -73,8 +73,8 @@ QComboBox* MakeBox(QWidget* parent, int index, const BoxSpec& spec, QStyle* styl
     box->setInsertPolicy(QComboBox::NoInsert);
     box->setCompleter(nullptr);
     for (char digit = '0'; digit <= '9'; ++digit) box->addItem(QString(QChar::fromLatin1(digit)));
-    box->setGeometry(Twips(spec.left, spec.top, 390, 315));
-    box->setToolTip(QString::fromLatin1(spec.tooltip));
+    box->setGeometry(Twips(entry.left, entry.top, 390, 315));
+    box->setToolTip(QString::fromLatin1(entry.tooltip));
     return box;
 }
 
@@ -124,14 +124,14 @@ void Advance::buildBoxes() {
     auto* style = new SlimComboStyle;
     style->setParent(this);
     for (int i = 0; i < kBoxes; ++i) {
-        const BoxSpec& spec = kBoxSpecs[i];
-        Combo1[i] = MakeBox(Frame1, i, spec, style);
-        if (!spec.caption) {
+        const BoxSpec& entry = kBoxSpecs[i];
+        Combo1[i] = MakeBox(Frame1, i, entry, style);
+        if (!entry.caption) {
             Combo1[i]->hide();
             continue;
         }
-        Label1[i] = MakeLabel(Frame1, QStringLiteral("Label1_%1").arg(i), QString::fromLatin1(spec.caption),
-                              Twips(360, spec.top, spec.captionWidth, 255));
+        Label1[i] = MakeLabel(Frame1, QStringLiteral("Label1_%1").arg(i), QString::fromLatin1(entry.caption),
+                              Twips(360, entry.top, entry.captionWidth, 255));
         WatchFocus(Combo1[i]);
         Combo1[i]->lineEdit()->installEventFilter(this);
     }

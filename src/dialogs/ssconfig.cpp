@@ -121,8 +121,8 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption, 
 }
 
 const BarSpec& SpecOf(const SSconfig& dialog, const SettingBar* bar) {
-    for (const BarSpec& spec : kBarSpecs)
-        if (dialog.*spec.bar == bar) return spec;
+    for (const BarSpec& entry : kBarSpecs)
+        if (dialog.*entry.bar == bar) return entry;
     throw std::logic_error("unknown bar");
 }
 
@@ -162,28 +162,28 @@ SSconfig::SSconfig(Settings& settings, Registry& registry, SubDialogs subDialogs
 
 void SSconfig::buildBars(QFrame* panel) {
     for (int k = 0; k < kBars; ++k) {
-        const BarSpec& spec = kBarSpecs[k];
+        const BarSpec& entry = kBarSpecs[k];
         const int left = 120 + 600 * k;
-        const QString tip = QString::fromLatin1(spec.tooltip ? spec.tooltip : spec.caption);
-        auto* bar = new SettingBar(spec.min, spec.max, spec.smallChange, spec.largeChange, spec.initial, panel);
-        bar->setObjectName(spec.name);
+        const QString tip = QString::fromLatin1(entry.tooltip ? entry.tooltip : entry.caption);
+        auto* bar = new SettingBar(entry.min, entry.max, entry.smallChange, entry.largeChange, entry.initial, panel);
+        bar->setObjectName(entry.name);
         bar->setGeometry(Twips(left, 600, 135, 2055));
-        this->*spec.bar = bar;
-        MakeLabel(panel, spec.captionLabel, QString::fromLatin1(spec.caption),
-                  Twips(spec.captionLeft, 240, spec.captionWidth, 495), tip);
-        valueLabels[k] = MakeLabel(panel, spec.valueLabel, QString::fromStdString(Str(spec.initial)),
+        this->*entry.bar = bar;
+        MakeLabel(panel, entry.captionLabel, QString::fromLatin1(entry.caption),
+                  Twips(entry.captionLeft, 240, entry.captionWidth, 495), tip);
+        valueLabels[k] = MakeLabel(panel, entry.valueLabel, QString::fromStdString(Str(entry.initial)),
                                    Twips(left - 120, 2760, 375, 255), tip);
         connect(bar, &SettingBar::Change, this, [this, k] { Bar_Change(k); });
     }
 }
 
 void SSconfig::buildBoxes(QFrame* panel) {
-    for (const BoxSpec& spec : kBoxSpecs) {
-        auto* box = new QCheckBox(QString::fromLatin1(spec.caption), panel);
-        box->setObjectName(spec.name);
-        box->setGeometry(Twips(spec.left, spec.top, spec.width, 255));
-        box->setToolTip(QString::fromLatin1(spec.tooltip));
-        this->*spec.box = box;
+    for (const BoxSpec& entry : kBoxSpecs) {
+        auto* box = new QCheckBox(QString::fromLatin1(entry.caption), panel);
+        box->setObjectName(entry.name);
+        box->setGeometry(Twips(entry.left, entry.top, entry.width, 255));
+        box->setToolTip(QString::fromLatin1(entry.tooltip));
+        this->*entry.box = box;
     }
     connect(CEnaTh, &QCheckBox::toggled, this, &SSconfig::CEnaTh_Click);
     connect(CEnaShoot, &QCheckBox::toggled, this, &SSconfig::CEnaShoot_Click);
@@ -215,7 +215,7 @@ void SSconfig::buildButtons(QFrame* panel) {
 void SSconfig::orderTabs() {
     QList<QWidget*> order{OK};
     for (SettingBar* bar : bars()) order << bar;
-    for (const BoxSpec& spec : kBoxSpecs) order << this->*spec.box;
+    for (const BoxSpec& entry : kBoxSpecs) order << this->*entry.box;
     order << Aboutshow << AdvOpt << CommOpt << Default << Cancel << Apply;
     for (qsizetype i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
 }
@@ -256,11 +256,11 @@ void SSconfig::SSconfig_Form_Load() {
 }
 
 void SSconfig::Apply_Click() {
-    for (const BarSpec& spec : kBarSpecs) {
-        const SettingBar* bar = this->*spec.bar;
-        spec.apply(settings_, bar->Value(), bar->Min());
+    for (const BarSpec& entry : kBarSpecs) {
+        const SettingBar* bar = this->*entry.bar;
+        entry.apply(settings_, bar->Value(), bar->Min());
     }
-    for (const BoxSpec& spec : kBoxSpecs) settings_.*spec.flag = (this->*spec.box)->isChecked() ? 1.0f : 0.0f;
+    for (const BoxSpec& entry : kBoxSpecs) settings_.*entry.flag = (this->*entry.box)->isChecked() ? 1.0f : 0.0f;
     Apply->setEnabled(false);
 }
 
