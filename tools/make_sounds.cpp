@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "assets/random_stream.h"
+
 namespace {
 
 constexpr int kRate = 44100;
@@ -21,21 +23,8 @@ using Signal = std::vector<double>;
 int Samples(double seconds) { return static_cast<int>(std::lround(seconds * kRate)); }
 double Time(size_t sample) { return static_cast<double>(sample) / kRate; }
 
-// splitmix64: the same numbers with every compiler.
-class Random {
-public:
-    explicit Random(uint64_t seed) : state_(seed) {}
-    double uniform() {
-        uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        return static_cast<double>((z ^ (z >> 31)) >> 11) * 0x1.0p-53;
-    }
-    double between(double low, double high) { return low + (high - low) * uniform(); }
-
-private:
-    uint64_t state_;
-};
+// The same numbers with every compiler, as the pictures use.
+using Random = vorlan::artwork::RandomStream;
 
 Signal WhiteNoise(int length, uint64_t seed) {
     Random random(seed);
