@@ -6,7 +6,8 @@
 #include <filesystem>
 #include <map>
 #include <string>
-#include <vector>
+
+#include "platform/regedit_document.h"
 
 namespace vorlan {
 
@@ -49,19 +50,14 @@ public:
     long RegCloseKey(HKEY key);
 
 private:
-    struct Value {
-        uint32_t type = REG_SZ;
-        std::vector<uint8_t> data;
-    };
     struct OpenKey {
-        std::string path;                     // as the caller spelled it
-        std::map<std::string, Value> values;  // by lower-cased name
+        std::string path;                             // as the caller spelled it
+        std::map<std::string, RegistryValue> values;  // by lower-cased name
     };
-    class Document;
 
-    long load(Document& document) const;
+    long load(RegeditDocument& document) const;
     template <typename Change>
-    long modify(Change change, Document& document) const;
+    long modify(Change change, RegeditDocument& document) const;
     OpenKey* find(HKEY key);
     HKEY remember(OpenKey key);
 

@@ -1,0 +1,404 @@
+#include "platform/regedit_document.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "platform/registry_file.h"  // the type codes
+
+namespace vorlan {
+namespace {
+
+constexpr std::string_view kHeader = "REGEDIT4";
+constexpr std::string_view kRoot = "HKEY_CURRENT_USER";
+constexpr char kHexDigits[] = "0123456789abcdef";
+// Hex data is wrapped so that no line grows much past this, as the registry editor does.
+constexpr size_t kHexLineWidth = 76;
+
+// ---- Text
+
+char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+std::string Lower(std::string_view text) {
+    std::string lower(text);
+    std::transform(lower.begin(), lower.end(), lower.begin(), LowerAscii);
+    return lower;
+}
+
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+    return text.size() >= prefix.size() && Lower(text.substr(0, prefix.size())) == Lower(prefix);
+}
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string_view TrimLeft(std::string_view text) {
+    while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+    return text;
+}
+
+std::string_view TrimRight(std::string_view text) {
+    while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+    return text;
+}
+
+std::string_view Trim(std::string_view text) { return TrimLeft(TrimRight(text)); }
+
+bool HoldsLineBreakOrZero(std::string_view text) {
+    return text.find_first_of(std::string_view("\0\r\n", 3)) != std::string_view::npos;
+}
+
+// A line of the file without its line end (a CR before the LF counts as part of the end).
+std::string_view Content(std::string_view line) {
+    if (!line.empty() && line.back() == '\n') line.remove_suffix(1);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    return line;
+}
+
+bool IsBlankLine(std::string_view line) { return Trim(Content(line)).empty(); }
+
+std::vector<std::string_view> SplitLines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    while (!text.empty()) {
+        const size_t end = std::min(text.find('\n'), text.size() - 1) + 1;
+        lines.push_back(text.substr(0, end));
+        text.remove_prefix(end);
+    }
+    return lines;
+}
+
+// ---- Quoted text: only the backslash and the quote are escaped.
+
+std::string Quote(std::string_view text) {
+    std::string quoted = "\"";
+    for (char c : text) {
+        if (c == '\\' || c == '"') quoted += '\\';
+        quoted += c;
+    }
+    return quoted + '"';
+}
+
+// Reads the quoted text at the start of `line` and moves `line` past it.
+std::optional<std::string> Unquote(std::string_view& line) {
+    if (line.empty() || line.front() != '"') return std::nullopt;
+    std::string text;
+    for (size_t i = 1; i < line.size(); ++i) {
+        char c = line[i];
+        if (c == '"') {
+            line.remove_prefix(i + 1);
+            return text;
+        }
+        if (c == '\\') {
+            if (i + 1 == line.size() || (line[i + 1] != '\\' && line[i + 1] != '"')) return std::nullopt;
+            c = line[++i];
+        }
+        text += c;
+    }
+    return std::nullopt;
+}
+
+// ---- Hex numbers and byte lists
+
+int HexDigit(char c) {
+    const char* digit = std::char_traits<char>::find(kHexDigits, 16, LowerAscii(c));
+    return digit ? static_cast<int>(digit - kHexDigits) : -1;
+}
+
+// One to eight hex digits.
+std::optional<uint32_t> ParseHexNumber(std::string_view digits) {
+    if (digits.empty() || digits.size() > 8) return std::nullopt;
+    uint32_t number = 0;
+    for (char c : digits) {
+        const int digit = HexDigit(c);
+        if (digit < 0) return std::nullopt;
+        number = number << 4 | static_cast<uint32_t>(digit);
+    }
+    return number;
+}
+
+std::string HexNumber(uint32_t number, size_t minDigits) {
+    std::string digits;
+    do {
+        digits.insert(digits.begin(), kHexDigits[number & 15]);
+        number >>= 4;
+    } while (number != 0 || digits.size() < minDigits);
+    return digits;
+}
+
+// "41,00,ff", blanks allowed around each byte; an empty list is no bytes.
+std::optional<std::vector<uint8_t>> ParseHexBytes(std::string_view list) {
+    std::vector<uint8_t> bytes;
+    if (Trim(list).empty()) return bytes;
+    for (;;) {
+        const size_t comma = list.find(',');
+        const std::string_view token = Trim(list.substr(0, comma));
+        const auto byte = token.size() <= 2 ? ParseHexNumber(token) : std::nullopt;
+        if (!byte) return std::nullopt;
+        bytes.push_back(static_cast<uint8_t>(*byte));
+        if (comma == std::string_view::npos) return bytes;
+        list.remove_prefix(comma + 1);
+    }
+}
+
+// `start` followed by the bytes, wrapped onto continuation lines ending in "\".
+std::string HexLines(std::string start, const std::vector<uint8_t>& bytes) {
+    std::string lines = std::move(start);
+    size_t lineStart = 0;
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        lines += kHexDigits[bytes[i] >> 4];
+        lines += kHexDigits[bytes[i] & 15];
+        if (i + 1 == bytes.size()) break;
+        lines += ',';
+        if (lines.size() - lineStart > kHexLineWidth) {
+            lines += "\\\n";
+            lineStart = lines.size();
+            lines += "  ";
+        }
+    }
+    return lines + '\n';
+}
+
+// ---- Keys and names
+
+std::optional<std::string> KeyPath(std::string_view subKey) {
+    while (!subKey.empty() && subKey.back() == '\\') subKey.remove_suffix(1);
+    if (subKey.starts_with('\\') || subKey.find("\\\\") != std::string_view::npos) return std::nullopt;
+    if (HoldsLineBreakOrZero(subKey)) return std::nullopt;
+    return std::string(subKey);
+}
+
+std::string KeyLine(std::string_view path) {
+    return "[" + std::string(kRoot) + (path.empty() ? "" : "\\") + std::string(path) + "]\n";
+}
+
+// Lies at `key` or below it.
+bool IsWithin(std::string_view path, std::string_view key) {
+    return key.empty() || path == key || (path.starts_with(key) && path[key.size()] == '\\');
+}
+
+std::string NameField(std::string_view name) { return name.empty() ? "@" : Quote(name); }
+
+// ---- Values
+
+uint32_t LittleEndian(const std::vector<uint8_t>& bytes) {
+    return bytes[0] | bytes[1] << 8 | bytes[2] << 16 | static_cast<uint32_t>(bytes[3]) << 24;
+}
+
+std::string Render(std::string_view name, const RegistryValue& value) {
+    const std::string start = NameField(name) + '=';
+    const std::string_view text(reinterpret_cast<const char*>(value.data.data()), value.data.size());
+    if (value.type == REG_SZ && !HoldsLineBreakOrZero(text)) return start + Quote(text) + '\n';
+    if (value.type == REG_DWORD && value.data.size() == 4)
+        return start + "dword:" + HexNumber(LittleEndian(value.data), 8) + '\n';
+    return HexLines(start + "hex(" + HexNumber(value.type, 1) + "):", value.data);
+}
+
+std::optional<RegistryValue> ParseData(std::string_view data) {
+    if (data.starts_with('"')) {
+        std::optional<std::string> text = Unquote(data);
+        if (!text || !Trim(data).empty()) return std::nullopt;
+        return RegistryValue{REG_SZ, std::vector<uint8_t>(text->begin(), text->end())};
+    }
+    if (StartsWithNoCase(data, "dword:")) {
+        const std::optional<uint32_t> number = ParseHexNumber(Trim(data.substr(6)));
+        if (!number) return std::nullopt;
+        return RegistryValue{REG_DWORD,
+                             {static_cast<uint8_t>(*number), static_cast<uint8_t>(*number >> 8),
+                              static_cast<uint8_t>(*number >> 16), static_cast<uint8_t>(*number >> 24)}};
+    }
+    std::optional<uint32_t> type;
+    if (StartsWithNoCase(data, "hex:")) {
+        type = REG_BINARY;
+        data.remove_prefix(4);
+    } else if (StartsWithNoCase(data, "hex(")) {
+        const size_t close = data.find("):");
+        if (close != std::string_view::npos) {
+            type = ParseHexNumber(data.substr(4, close - 4));
+            data.remove_prefix(close + 2);
+        }
+    }
+    if (!type) return std::nullopt;
+    std::optional<std::vector<uint8_t>> bytes = ParseHexBytes(data);
+    if (!bytes) return std::nullopt;
+    return RegistryValue{*type, std::move(*bytes)};
+}
+
+}  // namespace
+
+std::string RegeditDocument::LowerCase(std::string_view text) { return Lower(text); }
+
+std::optional<std::string> RegeditDocument::KeyPathOf(std::string_view subKey) { return KeyPath(subKey); }
+
+bool RegeditDocument::CanStoreName(std::string_view name) { return !HoldsLineBreakOrZero(name); }
+
+RegeditDocument::RegeditDocument(std::string_view text) {
+    const std::vector<std::string_view> lines = SplitLines(text);
+    for (size_t next = 0; next < lines.size();) entries_.push_back(ParseEntry(lines, next));
+    if (entries_.empty()) {
+        entries_.push_back(Other(std::string(kHeader) + '\n'));
+        entries_.push_back(Other("\n"));
+    }
+}
+
+std::string RegeditDocument::text() const {
+    std::string text;
+    for (const Entry& entry : entries_) text += entry.raw;
+    return text;
+}
+
+bool RegeditDocument::hasKey(std::string_view path) const {
+    const std::string key = Lower(path);
+    return std::any_of(entries_.begin(), entries_.end(),
+                       [&](const Entry& entry) { return entry.kind == Kind::Key && IsWithin(entry.key, key); });
+}
+
+std::map<std::string, RegistryValue> RegeditDocument::valuesOf(std::string_view path) const {
+    std::map<std::string, RegistryValue> values;
+    for (size_t index : valuesIn(path)) values[Lower(entries_[index].name)] = entries_[index].value;
+    return values;
+}
+
+void RegeditDocument::addKey(std::string_view path) {
+    if (!IsBlankLine(entries_.back().raw)) append(Other("\n"));
+    append(Entry{KeyLine(path), Kind::Key, Lower(path), {}, {}});
+    append(Other("\n"));
+}
+
+void RegeditDocument::set(std::string_view path, std::string_view name, const RegistryValue& value) {
+    const std::vector<size_t> named = valuesIn(path, name);
+    if (!named.empty()) {
+        Entry& entry = entries_[named.back()];
+        entry = ValueEntry(entry.name, value);
+        return;
+    }
+    if (!hasSection(path)) addKey(path);
+    insert(sectionEnd(path), ValueEntry(std::string(name), value));
+}
+
+bool RegeditDocument::remove(std::string_view path, std::string_view name) {
+    const std::vector<size_t> named = valuesIn(path, name);
+    for (auto index = named.rbegin(); index != named.rend(); ++index) {
+        entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(*index));
+    }
+    return !named.empty();
+}
+
+RegeditDocument::Entry RegeditDocument::Other(std::string raw) {
+    return Entry{std::move(raw), Kind::Other, {}, {}, {}};
+}
+
+RegeditDocument::Entry RegeditDocument::ValueEntry(std::string name, const RegistryValue& value) {
+    return Entry{Render(name, value), Kind::Value, {}, std::move(name), value};
+}
+
+// Reads the entry at lines[next] and moves `next` past its lines.
+RegeditDocument::Entry RegeditDocument::ParseEntry(const std::vector<std::string_view>& lines, size_t& next) {
+    const std::string_view first = lines[next];
+    const std::string_view content = Content(first);
+    if (content.starts_with('[')) {
+        ++next;
+        return ParseKey(first);
+    }
+    if (content.starts_with('"') || content.starts_with('@')) {
+        size_t end = next;
+        if (std::optional<Entry> entry = ParseValue(lines, end)) {
+            next = end;
+            return *entry;
+        }
+    }
+    ++next;
+    return Other(std::string(first));
+}
+
+RegeditDocument::Entry RegeditDocument::ParseKey(std::string_view line) {
+    Entry entry = Other(std::string(line));
+    const std::string_view content = TrimRight(Content(line));
+    if (!content.ends_with(']')) return entry;
+    const std::string_view inside = content.substr(1, content.size() - 2);
+    entry.kind = Kind::ForeignKey;
+    if (!StartsWithNoCase(inside, kRoot)) return entry;
+    std::string_view below = inside.substr(kRoot.size());
+    if (!below.empty() && !below.starts_with('\\')) return entry;
+    if (!below.empty()) below.remove_prefix(1);
+    if (const std::optional<std::string> path = KeyPath(below)) {
+        entry.kind = Kind::Key;
+        entry.key = Lower(*path);
+    }
+    return entry;
+}
+
+// A value line, with the continuation lines of hex data; nothing when any part is not understood.
+std::optional<RegeditDocument::Entry> RegeditDocument::ParseValue(const std::vector<std::string_view>& lines,
+                                                                  size_t& next) {
+    std::string raw(lines[next]);
+    std::string_view rest = Content(lines[next++]);
+    std::string name;
+    if (rest.starts_with('@')) {
+        rest.remove_prefix(1);
+    } else if (std::optional<std::string> quoted = Unquote(rest)) {
+        name = std::move(*quoted);
+    } else {
+        return std::nullopt;
+    }
+    if (!rest.starts_with('=')) return std::nullopt;
+    rest.remove_prefix(1);
+    std::string data(rest);
+    if (StartsWithNoCase(data, "hex")) {
+        while (TrimRight(data).ends_with('\\')) {
+            if (next == lines.size()) return std::nullopt;
+            data = std::string(TrimRight(data));
+            data.pop_back();
+            data += TrimLeft(Content(lines[next]));
+            raw += lines[next++];
+        }
+    }
+    std::optional<RegistryValue> value = ParseData(data);
+    if (!value) return std::nullopt;
+    return Entry{std::move(raw), Kind::Value, {}, std::move(name), std::move(*value)};
+}
+
+// Visits every entry of the key's sections, key lines included, in file order.
+template <typename Visit>
+void RegeditDocument::forEachInKey(std::string_view path, Visit visit) const {
+    const std::string key = Lower(path);
+    bool inKey = false;
+    for (size_t index = 0; index < entries_.size(); ++index) {
+        const Kind kind = entries_[index].kind;
+        if (kind == Kind::Key || kind == Kind::ForeignKey) inKey = kind == Kind::Key && entries_[index].key == key;
+        if (inKey) visit(index);
+    }
+}
+
+// Indexes of the key's values, in file order; with a name, of that name only.
+std::vector<size_t> RegeditDocument::valuesIn(std::string_view path, std::optional<std::string_view> name) const {
+    const std::optional<std::string> lowerName = name ? std::optional(Lower(*name)) : std::nullopt;
+    std::vector<size_t> found;
+    forEachInKey(path, [&](size_t index) {
+        const Entry& entry = entries_[index];
+        if (entry.kind == Kind::Value && (!lowerName || Lower(entry.name) == *lowerName)) found.push_back(index);
+    });
+    return found;
+}
+
+bool RegeditDocument::hasSection(std::string_view path) const {
+    bool found = false;
+    forEachInKey(path, [&](size_t) { found = true; });
+    return found;
+}
+
+// Just past the last line that is not blank in the key's last section.
+size_t RegeditDocument::sectionEnd(std::string_view path) const {
+    size_t end = entries_.size();
+    forEachInKey(path, [&](size_t index) {
+        if (!IsBlankLine(entries_[index].raw)) end = index + 1;
+    });
+    return end;
+}
+
+void RegeditDocument::append(Entry entry) { insert(entries_.size(), std::move(entry)); }
+
+// A last line without its line end gets one, so that the new entry starts a line of its own.
+void RegeditDocument::insert(size_t index, Entry entry) {
+    if (index > 0 && !entries_[index - 1].raw.ends_with('\n')) entries_[index - 1].raw += '\n';
+    entries_.insert(entries_.begin() + static_cast<std::ptrdiff_t>(index), std::move(entry));
+}
+
+}  // namespace vorlan

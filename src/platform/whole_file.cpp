@@ -1,0 +1,117 @@
+#include "platform/whole_file.h"
+
+#include <algorithm>
+#include <climits>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+#include <utility>
+
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#include <sys/stat.h>
+#else
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#endif
+
+namespace vorlan {
+namespace {
+
+namespace fs = std::filesystem;
+
+#ifdef _WIN32
+
+int CreateNewFile(const fs::path& path) {
+    return _wopen(path.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT, _S_IREAD | _S_IWRITE);
+}
+
+bool WriteAll(int file, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const int written = _write(file, bytes.data(), static_cast<unsigned>(std::min<size_t>(bytes.size(), INT_MAX)));
+        if (written <= 0) return false;
+        bytes.remove_prefix(static_cast<size_t>(written));
+    }
+    return true;
+}
+
+bool FlushToDisk(int file) { return _commit(file) == 0; }
+bool CloseFile(int file) { return _close(file) == 0; }
+void FlushFolder(const fs::path&) {}
+
+#else
+
+int CreateNewFile(const fs::path& path) {
+    const int file = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (file >= 0 && ::fchmod(file, 0600) != 0) {  // whatever the umask
+        ::close(file);
+        return -1;
+    }
+    return file;
+}
+
+bool WriteAll(int file, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(file, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return false;
+        bytes.remove_prefix(static_cast<size_t>(written));
+    }
+    return true;
+}
+
+bool FlushToDisk(int file) { return ::fsync(file) == 0; }
+bool CloseFile(int file) { return ::close(file) == 0; }
+
+// Makes the rename itself survive a power cut.
+void FlushFolder(const fs::path& folder) {
+    const int file = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (file < 0) return;
+    ::fsync(file);
+    ::close(file);
+}
+
+#endif
+
+}  // namespace
+
+fs::path FolderOf(const fs::path& file) { return file.has_parent_path() ? file.parent_path() : fs::path("."); }
+
+fs::path LockPathOf(const fs::path& file) { return fs::path(file) += ".lock"; }
+
+FileRead ReadWholeFile(const fs::path& path, std::string& text) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        std::error_code error;
+        return fs::exists(path, error) || error ? FileRead::Failed : FileRead::Missing;
+    }
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    if (in.bad()) return FileRead::Failed;
+    text = std::move(bytes).str();
+    return FileRead::Read;
+}
+
+// The caller holds the exclusive lock: the temporary file's name is the same for every writer.
+bool ReplaceFile(const fs::path& path, std::string_view contents) {
+    const fs::path temporary = fs::path(path) += ".tmp";
+    std::error_code error;
+    fs::remove(temporary, error);  // left by a writer that died
+    const int file = CreateNewFile(temporary);
+    if (file < 0) return false;
+    bool written = WriteAll(file, contents) && FlushToDisk(file);
+    written = CloseFile(file) && written;
+    if (written) fs::rename(temporary, path, error);
+    if (!written || error) {
+        fs::remove(temporary, error);
+        return false;
+    }
+    FlushFolder(FolderOf(path));
+    return true;
+}
+
+}  // namespace vorlan

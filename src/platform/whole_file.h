@@ -1,0 +1,21 @@
+// Whole files, read at once and replaced at once: the registry file is never seen half written.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace vorlan {
+
+enum class FileRead { Read, Missing, Failed };
+
+// The folder the file lies in; "." for a bare name, so that it can still be locked and flushed.
+std::filesystem::path FolderOf(const std::filesystem::path& file);
+// The lock file beside `file`, which the processes agree on instead of locking the file they replace.
+std::filesystem::path LockPathOf(const std::filesystem::path& file);
+// Missing only when the file surely is not there; any other trouble is Failed, and `text` is left alone.
+FileRead ReadWholeFile(const std::filesystem::path& path, std::string& text);
+// Swaps in a new file written beside the old one, so that a reader or a crash sees the old or the new whole.
+bool ReplaceFile(const std::filesystem::path& path, std::string_view contents);
+
+}  // namespace vorlan
