@@ -26,7 +26,7 @@ void SSForm::Eventer_Timer() {
         case SkyEvent::Direction:
             if (world.SequenceRunning == 0) {
                 float head = 128;
-                world.ChangeDir(head);
+                ChangeDir(head);
             }
             RollEvent();
             break;

@@ -128,7 +128,7 @@ void SSForm::Steer(float heading) {
     if (Plane* jet = UserJet())
         jet->ChangeDir(world, head);
     else
-        world.ChangeDir(head);
+        ChangeDir(head);
 }
 
 void SSForm::Fire(float shootType) {

@@ -124,7 +124,7 @@ void SSForm::Movement_Timer() {
         WinDispDC.bitBlt(0, 0, session_.ScreenW, session_.ScreenH, WinDisp, 0, 0, RasterOp::SRCCOPY);
     });
     Attempt([&] { world.RunShots(); });
-    Attempt([&] { world.AllPlaneMove(); });
+    Attempt([&] { AllPlaneMove(); });
     Attempt([&] { SendUserJet(); });
     Attempt([&] { world.DrawOutlines(); });
     Attempt([&] { ShowFrame(); });
