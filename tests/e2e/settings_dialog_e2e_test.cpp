@@ -6,6 +6,7 @@
 
 #include "shell/registry.h"
 #include "shell/settings.h"
+#include "support/default_values.h"
 #include "support/program.h"
 #include "support/temp_dir.h"
 #include "support/xvfb.h"
@@ -43,12 +44,7 @@ TEST(SettingsDialogProgram, OpensCentredAndEnterSavesTheDefaults) {
 
     RegistryFile file(registryPath);
     Registry registry(file);
-    const std::pair<const char*, const char*> expected[] = {
-        {"PlaneNum", " 3"},   {"TimeInt", " 1"},          {"PlaneDist", " 25"},   {"EventInt", " 6000"},
-        {"EventProbs", "124"}, {"CommEna", "000000000"}, {"IPname 4", ""},      {"BKWav", "Planes.Wav"},
-        {"ThunderWav", "Thunder.Wav"}, {"ExplodWav", "Explode.Wav"}, {"HitPenalty", " 200"},
-    };
-    for (const auto& [name, text] : expected)
+    for (const auto& [name, text] : testing::kDefaultValues)
         EXPECT_EQ(registry.GetRegValue(HKEY_CURRENT_USER, kSettingsKey, name, "<missing>").text(), text) << name;
 
     // Exactly the 33 values of the settings, nothing else.
