@@ -194,6 +194,18 @@ TEST_F(PlayingSaver, KeysDoNothingOutsideTheSaverAndPlay) {
     EXPECT_TRUE(services.sounds.empty());
 }
 
+TEST_F(PlayingSaver, ARefusedEscapeDoesNothingMore) {
+    settings.ScreenSaveUsePassword = 1;  // and the password given is always wrong
+    Load(kSaverMode);
+    form->EventState = 0;
+    form->Form_KeyDown(vk::ESCAPE);
+    EXPECT_EQ(services.checks, 1);
+    EXPECT_FALSE(form->unloaded());
+    EXPECT_EQ(form->EventState, 0) << "no event tick runs after a refused Esc";
+    EXPECT_TRUE(services.sounds.empty());
+    EXPECT_EQ(session.RunMode, kSaverMode);
+}
+
 TEST_F(PlayingSaver, TheMouseAsksTheGateOnlyBeyondFivePixels) {
     settings.ScreenSaveUsePassword = 1;  // and the password given is always wrong
     Load(kSaverMode);
