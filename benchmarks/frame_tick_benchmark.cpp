@@ -4,8 +4,8 @@
 #include <benchmark/benchmark.h>
 
 #include "platform/surface.h"
-#include "shell/session.h"
-#include "shell/settings.h"
+#include "core/session.h"
+#include "core/settings.h"
 #include "world/masked_blit.h"
 #include "world/random.h"
 #include "world/sprite_sheet.h"

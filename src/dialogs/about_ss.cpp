@@ -10,7 +10,7 @@
 #include "assets/assets.h"
 #include "dialogs/dialog_keys.h"
 #include "dialogs/form_layout.h"
-#include "shell/numbers.h"
+#include "core/numbers.h"
 
 namespace vorlan {
 

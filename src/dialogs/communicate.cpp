@@ -10,7 +10,7 @@
 #include "assets/assets.h"
 #include "dialogs/dialog_keys.h"
 #include "dialogs/form_layout.h"
-#include "shell/settings.h"
+#include "core/settings.h"
 
 namespace vorlan {
 

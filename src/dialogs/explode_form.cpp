@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "shell/numbers.h"
+#include "core/numbers.h"
 
 namespace vorlan {
 

@@ -8,8 +8,9 @@
 #include "assets/assets.h"
 #include "dialogs/form_layout.h"
 #include "dialogs/setting_bar.h"
-#include "shell/numbers.h"
-#include "shell/settings.h"
+#include "core/numbers.h"
+#include "core/settings.h"
+#include "shell/settings_storage.h"
 
 namespace vorlan {
 

@@ -4,9 +4,9 @@
 #include "platform/sound_flags.h"
 #include "saver/event_ranges.h"
 #include "saver/ssform.h"
-#include "shell/numbers.h"
-#include "shell/session.h"
-#include "shell/settings.h"
+#include "core/numbers.h"
+#include "core/session.h"
+#include "core/settings.h"
 #include "shell/system_services.h"
 
 namespace vorlan {

@@ -5,9 +5,9 @@
 
 #include "platform/virtual_keys.h"
 #include "saver/ssform.h"
-#include "shell/numbers.h"
-#include "shell/session.h"
-#include "shell/settings.h"
+#include "core/numbers.h"
+#include "core/session.h"
+#include "core/settings.h"
 #include "shell/system_services.h"
 
 namespace vorlan {

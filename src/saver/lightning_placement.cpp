@@ -1,7 +1,7 @@
 #include "saver/lightning_placement.h"
 
-#include "shell/numbers.h"
-#include "shell/session.h"
+#include "core/numbers.h"
+#include "core/session.h"
 
 namespace vorlan {
 

@@ -1,8 +1,8 @@
 // The partner link: the user's jet goes to every enabled partner each frame,
 // and the partners' jet states, kill notices and leave notices come in.
 #include "saver/ssform.h"
-#include "shell/session.h"
-#include "shell/settings.h"
+#include "core/session.h"
+#include "core/settings.h"
 #include "world/shot.h"
 
 namespace vorlan {

@@ -8,9 +8,9 @@
 
 #include "platform/sound_flags.h"
 #include "saver/lightning_placement.h"
-#include "shell/numbers.h"
-#include "shell/session.h"
-#include "shell/settings.h"
+#include "core/numbers.h"
+#include "core/session.h"
+#include "core/settings.h"
 #include "shell/system_services.h"
 
 namespace vorlan {

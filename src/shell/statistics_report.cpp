@@ -5,10 +5,9 @@
 #include <QMessageBox>
 #include <cstdio>
 
-#include "shell/numbers.h"
-#include "shell/session.h"
-#include "shell/settings.h"
-#include "world/world.h"
+#include "core/numbers.h"
+#include "core/session.h"
+#include "core/settings.h"
 
 namespace vorlan {
 
@@ -28,7 +27,7 @@ std::string Columns(double deaths, double peopleKills, double computerKills, flo
            Str(computerKills) + TAB + Str(score) + CR;
 }
 
-std::string JetLine(int index, const Plane& jet, const Settings& settings) {
+std::string JetLine(int index, const JetTally& jet, const Settings& settings) {
     return std::string(9, ' ') + Str(index + 1) + TAB +
            Columns(jet.Killed, jet.Hit, jet.CHit, Score(jet.CHit, jet.Hit, jet.Killed, settings));
 }
@@ -52,7 +51,7 @@ std::string ClockText(std::chrono::seconds span) {
     return text;
 }
 
-std::string StatisticsReport(const Session& session, const Settings& settings, World& world,
+std::string StatisticsReport(const Session& session, const Settings& settings, const std::vector<JetTally>& jets,
                              std::chrono::system_clock::time_point now) {
     const auto span = std::chrono::duration_cast<std::chrono::seconds>(now - session.StartTime);
     std::string text = "This Session was " + ClockText(span) + CR + CR;
@@ -60,8 +59,7 @@ std::string StatisticsReport(const Session& session, const Settings& settings, W
             TAB + "TOTAL" + TAB + CR;
     text += std::string(7, ' ') + " NUM " + std::string(4, ' ') + TAB + "KILLED" + TAB + "USERS" + TAB + "COMPS" +
             TAB + "SCORE" + TAB + CR;
-    const int lastPlane = world.LastInPlay();
-    for (int i = 0; i <= lastPlane; ++i) text += JetLine(i, world.Planes[i], settings);
+    for (size_t i = 0; i < jets.size(); ++i) text += JetLine(static_cast<int>(i), jets[i], settings);
     text += CR;
     for (int owner = -1; owner <= 8; ++owner)
         if (settings.CommEna[owner] != 0) text += PlayerLine(owner, session, settings);

@@ -3,10 +3,11 @@
 
 #include <chrono>
 #include <string>
+#include <vector>
 
 namespace vorlan {
 
-class World;
+struct JetTally;
 struct Session;
 struct Settings;
 
@@ -18,8 +19,9 @@ bool ReportIsDue(const Session& session, const Settings& settings);
 // A time span as the hours, minutes and seconds of a time of day: whole days are lost.
 std::string ClockText(std::chrono::seconds span);
 
-// The report's text, lines ended by CR and columns by TAB, as of `now`.
-std::string StatisticsReport(const Session& session, const Settings& settings, World& world,
+// The report's text, lines ended by CR and columns by TAB, as of `now`; `jets`
+// holds the counters of every jet in play, in order.
+std::string StatisticsReport(const Session& session, const Settings& settings, const std::vector<JetTally>& jets,
                              std::chrono::system_clock::time_point now);
 
 // The text with every TAB widened to the next stop and every CR made a line feed.

@@ -1,7 +1,7 @@
 // Turning, stepping and drawing the jets.
 #include <cmath>
 
-#include "shell/numbers.h"
+#include "core/numbers.h"
 #include "world/masked_blit.h"
 #include "world/sprite_sheet.h"
 #include "world/world.h"

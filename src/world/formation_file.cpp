@@ -6,7 +6,7 @@
 #include <fstream>
 #include <system_error>
 
-#include "shell/numbers.h"
+#include "core/numbers.h"
 #include "world/formation_items.h"
 
 namespace vorlan {

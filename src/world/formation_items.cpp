@@ -1,6 +1,6 @@
 #include "world/formation_items.h"
 
-#include "shell/numbers.h"
+#include "core/numbers.h"
 
 namespace vorlan {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "shell/numbers.h"
+#include "core/numbers.h"
 
 namespace vorlan {
 

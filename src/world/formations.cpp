@@ -2,9 +2,9 @@
 // ending the one that runs.
 #include <algorithm>
 
-#include "shell/numbers.h"
-#include "shell/session.h"
-#include "shell/settings.h"
+#include "core/numbers.h"
+#include "core/session.h"
+#include "core/settings.h"
 #include "world/formation_file.h"
 #include "world/world.h"
 

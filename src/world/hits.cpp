@@ -1,9 +1,9 @@
 // The hit test of a missile, the kill a partner reports, and the score of both.
 #include <limits>
 
-#include "shell/numbers.h"
-#include "shell/session.h"
-#include "shell/settings.h"
+#include "core/numbers.h"
+#include "core/session.h"
+#include "core/settings.h"
 #include "world/shot_drawing.h"
 #include "world/world.h"
 

@@ -1,7 +1,7 @@
 // A partner's jet record arriving: the jet it names becomes that partner's and takes the record.
 #include <optional>
 
-#include "shell/settings.h"
+#include "core/settings.h"
 #include "world/plane_record.h"
 #include "world/world.h"
 

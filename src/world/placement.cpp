@@ -1,7 +1,7 @@
 // Placing the computer jets on the start grid beside one corner of the screen.
-#include "shell/numbers.h"
-#include "shell/session.h"
-#include "shell/settings.h"
+#include "core/numbers.h"
+#include "core/session.h"
+#include "core/settings.h"
 #include "world/sprite_sheet.h"
 #include "world/world.h"
 

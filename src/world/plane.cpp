@@ -1,6 +1,6 @@
 #include "world/plane.h"
 
-#include "shell/numbers.h"
+#include "core/numbers.h"
 #include "world/random.h"
 #include "world/sprite_sheet.h"
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "shell/numbers.h"
+#include "core/numbers.h"
 #include "world/compressed_int.h"
 #include "world/headings.h"
 #include "world/planes.h"

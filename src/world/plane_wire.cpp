@@ -1,8 +1,8 @@
 // A jet to and from its record for the partners.
 #include <optional>
 
-#include "shell/numbers.h"
-#include "shell/session.h"
+#include "core/numbers.h"
+#include "core/session.h"
 #include "world/plane_record.h"
 #include "world/shot_drawing.h"
 #include "world/sprite_sheet.h"

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "shell/numbers.h"
+#include "core/numbers.h"
 
 namespace vorlan {
 

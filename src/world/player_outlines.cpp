@@ -1,5 +1,5 @@
 // The outlines of the jets that players drive.
-#include "shell/numbers.h"
+#include "core/numbers.h"
 #include "world/sprite_sheet.h"
 #include "world/world.h"
 

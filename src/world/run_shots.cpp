@@ -1,6 +1,6 @@
 // The shots of a frame, and the computer jets opening fire by themselves.
-#include "shell/numbers.h"
-#include "shell/settings.h"
+#include "core/numbers.h"
+#include "core/settings.h"
 #include "world/world.h"
 
 namespace vorlan {

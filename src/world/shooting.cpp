@@ -1,6 +1,6 @@
 #include "world/shooting.h"
 
-#include "shell/numbers.h"
+#include "core/numbers.h"
 #include "world/shot_sheets.h"
 #include "world/world.h"
 

@@ -2,8 +2,8 @@
 #include <algorithm>
 
 #include "platform/sound_flags.h"
-#include "shell/numbers.h"
-#include "shell/settings.h"
+#include "core/numbers.h"
+#include "core/settings.h"
 #include "world/shot_drawing.h"
 #include "world/shot_sheets.h"
 #include "world/world.h"

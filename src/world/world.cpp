@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "platform/sound_flags.h"
-#include "shell/numbers.h"
-#include "shell/settings.h"
+#include "core/numbers.h"
+#include "core/settings.h"
 #include "world/random.h"
 
 namespace vorlan {
@@ -37,6 +37,12 @@ void World::ResetLastPlane() {
 }
 
 int World::LastInPlay() const { return std::min<int>(LastPlane, PlaneArray::kCount - 1); }
+
+std::vector<JetTally> World::JetTallies() {
+    std::vector<JetTally> tallies;
+    for (int i = 0; i <= LastInPlay(); ++i) tallies.push_back({Planes[i].Killed, Planes[i].Hit, Planes[i].CHit});
+    return tallies;
+}
 
 float World::Rnd() { return random_.Rnd(); }
 

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/session.h"
 #include "platform/surface.h"
 #include "world/formation_tables.h"
 #include "world/headings.h"
@@ -109,6 +110,8 @@ public:
 
     // The jets in play, 0..last, with `LastPlane` read once and kept inside `Planes`.
     int LastInPlay() const;
+    // The counters of the jets in play, for the report.
+    std::vector<JetTally> JetTallies();
 
     const Settings& settings() const { return settings_; }
     Session& session() { return session_; }

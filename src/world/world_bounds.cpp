@@ -1,6 +1,6 @@
 #include "world/world_bounds.h"
 
-#include "shell/numbers.h"
+#include "core/numbers.h"
 
 namespace vorlan {
 

@@ -10,7 +10,7 @@
 
 #include "dialogs/communicate.h"
 #include "dialogs/qt_print.h"
-#include "shell/settings.h"
+#include "core/settings.h"
 
 namespace vorlan {
 namespace {

@@ -9,7 +9,8 @@
 #include "dialogs/setting_bar.h"
 #include "dialogs/ssconfig.h"
 #include "shell/registry.h"
-#include "shell/settings.h"
+#include "core/settings.h"
+#include "shell/settings_storage.h"
 #include "support/temp_dir.h"
 
 namespace vorlan {

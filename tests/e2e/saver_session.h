@@ -6,7 +6,8 @@
 #include <memory>
 
 #include "shell/registry.h"
-#include "shell/settings.h"
+#include "core/settings.h"
+#include "shell/settings_storage.h"
 #include "support/program.h"
 #include "support/temp_dir.h"
 #include "support/xvfb.h"

@@ -6,8 +6,8 @@
 #include <QUdpSocket>
 
 #include "saver/ssform.h"
-#include "shell/session.h"
-#include "shell/settings.h"
+#include "core/session.h"
+#include "core/settings.h"
 #include "shell/system_services.h"
 
 namespace vorlan {

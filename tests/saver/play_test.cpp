@@ -3,8 +3,8 @@
 
 #include "platform/virtual_keys.h"
 #include "saver/ssform.h"
-#include "shell/session.h"
-#include "shell/settings.h"
+#include "core/session.h"
+#include "core/settings.h"
 #include "shell/system_services.h"
 
 namespace vorlan {

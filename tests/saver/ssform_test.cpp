@@ -6,9 +6,10 @@
 
 #include "saver/lightning_placement.h"
 #include "saver/ssform.h"
-#include "shell/init_saver.h"
-#include "shell/session.h"
-#include "shell/settings.h"
+#include "saver/init_saver.h"
+#include "core/session.h"
+#include "core/settings.h"
+#include "shell/settings_storage.h"
 #include "shell/registry.h"
 #include "shell/system_services.h"
 #include "support/temp_dir.h"

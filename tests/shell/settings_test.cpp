@@ -5,7 +5,8 @@
 #include <regex>
 
 #include "shell/registry.h"
-#include "shell/settings.h"
+#include "core/settings.h"
+#include "shell/settings_storage.h"
 #include "support/default_values.h"
 #include "support/temp_dir.h"
 

@@ -44,7 +44,7 @@ TEST(StatisticsReport, ListsEveryJetInPlayThenEveryEnabledPlayer) {
     rig.session.StartTime = std::chrono::system_clock::time_point{};
 
     const std::string report =
-        StatisticsReport(rig.session, rig.settings, rig.world, rig.session.StartTime + 25h + 5min + 7s);
+        StatisticsReport(rig.session, rig.settings, rig.world.JetTallies(), rig.session.StartTime + 25h + 5min + 7s);
     const std::string expected =
         "This Session was 01:05:07\r\r"
         "       PLANE    \t BEEN\tKILLED\tKILLED\tTOTAL\t\r"
@@ -64,7 +64,7 @@ TEST(StatisticsReport, HalfAHitOnComputerJetsIsTakenDownOverTheWholeCount) {
     rig.world.LastPlane = 0;
     rig.settings.HitValue = 5;
     rig.world.Planes[0].CHit = 3;
-    const std::string report = StatisticsReport(rig.session, rig.settings, rig.world, rig.session.StartTime);
+    const std::string report = StatisticsReport(rig.session, rig.settings, rig.world.JetTallies(), rig.session.StartTime);
     EXPECT_NE(report.find("   3\t 7\r"), std::string::npos) << report;
 }
 

@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "shell/session.h"
-#include "shell/settings.h"
+#include "core/session.h"
+#include "core/settings.h"
 #include "recording_services.h"
 #include "test_shot_sheets.h"
 #include "test_sprite.h"

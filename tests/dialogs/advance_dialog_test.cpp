@@ -9,10 +9,10 @@
 #include <QTest>
 #include <QWheelEvent>
 
-#include "dialogs/advance.h"
+#include "dialogs/advance_dialog.h"
 #include "dialogs/message_answerer.h"
 #include "dialogs/qt_print.h"
-#include "shell/settings.h"
+#include "core/settings.h"
 
 namespace vorlan {
 namespace {

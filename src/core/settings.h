@@ -8,8 +8,6 @@
 
 namespace vorlan {
 
-class Registry;
-
 // An array indexed by owner code: -1 is this machine, 0..8 are the partners.
 template <typename T>
 class ByOwner {
@@ -67,11 +65,7 @@ struct Settings {
     bool operator==(const Settings&) const = default;
 };
 
-inline constexpr char kSettingsKey[] = "Software\\Quentaro\\Vorlan Screen Saver";
-inline constexpr char kDesktopKey[] = "Control Panel\\desktop";
-
+// Every setting at its default.
 void SetDefaults(Settings& settings);
-void LoadSettings(Settings& settings, Registry& registry);
-void SaveSettings(Settings& settings, Registry& registry);
 
 }  // namespace vorlan

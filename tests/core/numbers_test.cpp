@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "shell/numbers.h"
+#include "core/numbers.h"
 
 namespace vorlan {
 namespace {

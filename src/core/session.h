@@ -4,7 +4,7 @@
 #include <chrono>
 #include <cstdint>
 
-#include "shell/settings.h"
+#include "core/settings.h"
 
 namespace vorlan {
 
@@ -17,6 +17,13 @@ inline constexpr float kPlayMode = 4;
 
 struct ScreenRectangle {
     int32_t left = 0, top = 0, right = 0, bottom = 0;
+};
+
+// One jet's counters, as the report lists them.
+struct JetTally {
+    int16_t Killed = 0;
+    int16_t Hit = 0;
+    int16_t CHit = 0;
 };
 
 struct Session {

@@ -1,10 +1,10 @@
-#include "shell/settings.h"
+#include "shell/settings_storage.h"
 
 #include <algorithm>
 #include <cmath>
 #include <variant>
 
-#include "shell/numbers.h"
+#include "core/numbers.h"
 #include "shell/registry.h"
 
 namespace vorlan {
@@ -109,42 +109,6 @@ std::string DigitOf(float value) {
 std::string IPnameValue(int partner) { return "IPname " + std::to_string(partner); }
 
 }  // namespace
-
-void SetDefaults(Settings& s) {
-    s.PlaneNum = 3;
-    s.TimeInt = 1;
-    s.PlaneDist = 25;
-    s.EventInt = 6000;
-    s.BkWavEna = 0;
-    s.ThWavEna = 1;
-    s.EnaTh = 1;
-    s.Step = 4;
-    s.ShootLength = 20;
-    s.ShootSpeed = 7;
-    s.ShootProb = 10;
-    s.DisplayStat = 1;
-    s.ShootUponContact = 1;
-    s.HitValue = 10;
-    s.KillValue = 10;
-    s.HitPenalty = 200;
-    s.EnaShot = 1;
-    s.ExWavEna = 1;
-    s.AG2AApro = 20;
-    s.EventProbs = {0, 1, 2, 4};
-    s.IPname[-1] = " ------ Me ------";
-    s.CommEna[-1] = 1;
-    for (int k = 0; k <= 8; ++k) {
-        s.IPname[k].clear();
-        s.CommEna[k] = 0;
-    }
-    s.BKWav = "Planes.Wav";
-    s.ThunderWav = "Thunder.Wav";
-    s.ExplodWav = "Explode.Wav";
-    s.EventProbsStr = "124";
-    s.CommEnaStr = "000000000";
-    s.ScreenSaveUsePassword = 0;
-    s.SeqFileName = "VorlanSS.ini";
-}
 
 void LoadSettings(Settings& s, Registry& registry) {
     SetDefaults(s);

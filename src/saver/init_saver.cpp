@@ -1,4 +1,4 @@
-#include "shell/init_saver.h"
+#include "saver/init_saver.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -9,9 +9,10 @@
 #include "platform/desktop_capture.h"
 #include "platform/sound_flags.h"
 #include "saver/ssform.h"
-#include "shell/numbers.h"
-#include "shell/session.h"
-#include "shell/settings.h"
+#include "core/numbers.h"
+#include "core/session.h"
+#include "core/settings.h"
+#include "shell/settings_storage.h"
 #include "shell/system_services.h"
 
 namespace vorlan {

@@ -1,4 +1,4 @@
-#include "dialogs/advance.h"
+#include "dialogs/advance_dialog.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -12,8 +12,8 @@
 #include "assets/assets.h"
 #include "dialogs/dialog_keys.h"
 #include "dialogs/form_layout.h"
-#include "shell/numbers.h"
-#include "shell/settings.h"
+#include "core/numbers.h"
+#include "core/settings.h"
 
 namespace vorlan {
 

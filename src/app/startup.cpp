@@ -1,10 +1,10 @@
-#include "shell/startup.h"
+#include "app/startup.h"
 
 #include <QEventLoop>
 #include <QTimer>
 
 #include "dialogs/about_ss.h"
-#include "dialogs/advance.h"
+#include "dialogs/advance_dialog.h"
 #include "dialogs/communicate.h"
 #include "dialogs/explode_form.h"
 #include "dialogs/form_layout.h"
@@ -12,7 +12,8 @@
 #include "platform/preview_host.h"
 #include "saver/ssform.h"
 #include "shell/command_line.h"
-#include "shell/init_saver.h"
+#include "shell/settings_storage.h"
+#include "saver/init_saver.h"
 #include "shell/statistics_report.h"
 
 namespace vorlan {
@@ -56,7 +57,7 @@ int Startup::Main(const std::vector<std::string>& arguments) {
 
 void Startup::ClosingSteps() {
     if (form_ && ReportIsDue(session, settings))
-        ShowStatisticsReport(StatisticsReport(session, settings, form_->world, std::chrono::system_clock::now()));
+        ShowStatisticsReport(StatisticsReport(session, settings, form_->world.JetTallies(), std::chrono::system_clock::now()));
 }
 
 void Startup::RunSettingsDialog() {

@@ -12,8 +12,9 @@
 #include "platform/registry_file.h"
 #include "platform/wave_output.h"
 #include "shell/registry.h"
-#include "shell/session.h"
-#include "shell/settings.h"
+#include "core/session.h"
+#include "core/settings.h"
+#include "shell/settings_storage.h"
 #include "shell/system_services.h"
 
 namespace vorlan {
