@@ -13,7 +13,6 @@
 #include "saver/ssform.h"
 #include "shell/command_line.h"
 #include "shell/settings_storage.h"
-#include "saver/init_saver.h"
 #include "shell/statistics_report.h"
 
 namespace vorlan {
@@ -57,7 +56,7 @@ int Startup::Main(const std::vector<std::string>& arguments) {
 
 void Startup::ClosingSteps() {
     if (form_ && ReportIsDue(session, settings))
-        ShowStatisticsReport(StatisticsReport(session, settings, form_->world.JetTallies(), std::chrono::system_clock::now()));
+        ShowStatisticsReport(StatisticsReport(session, settings, form_->JetTallies(), std::chrono::system_clock::now()));
 }
 
 void Startup::RunSettingsDialog() {
@@ -103,7 +102,7 @@ void Startup::RunPreview(const std::string& commandText) {
         return;
     }
     form->Init_light();
-    InitSaver(*form, session, settings, registry_, services_);
+    form->InitSaver(registry_);
 
     // The saver ends with its host window.
     const uint32_t hostId = static_cast<uint32_t>(host->winId());
@@ -127,7 +126,7 @@ void Startup::RunSaver() {
     }
     SetIsRunning("1");
     session.RunMode = kSaverMode;
-    InitSaver(*form, session, settings, registry_, services_);
+    form->InitSaver(registry_);
     form->showFullScreen();
     ShowModal(*form);
     SetIsRunning("0");
@@ -138,7 +137,7 @@ void Startup::RunPlay() {
     session.RunMode = kPlayMode;
     services_.cursor = CursorDisplay(kHiddenCursor);
     std::unique_ptr<SSForm> form = LoadSaverWindow();
-    InitSaver(*form, session, settings, registry_, services_);
+    form->InitSaver(registry_);
     form->showFullScreen();
     ShowModal(*form);
     form_ = std::move(form);

@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <array>
 #include <memory>
+#include <vector>
 
 #include "platform/surface.h"
 #include "platform/winsock.h"
@@ -15,9 +16,13 @@
 
 namespace vorlan {
 
+class Registry;
 struct Session;
 struct Settings;
 class SystemServices;
+namespace testing {
+class SaverRig;
+}
 
 // The one-character datagram that tells a partner this saver leaves.
 inline constexpr char kEndMessage[] = "E";
@@ -30,9 +35,16 @@ public:
            PictureHolders holders);
     ~SSForm() override;
 
+    // Prepares the loaded window for its run: screen size, settings, the world's
+    // tables, the desktop picture with the credit, sounds, sockets, timers.
+    void InitSaver(Registry& registry);
+
     // Unloads the window: the unload step runs once, then the window closes.
     void Unload();
     bool unloaded() const { return unloaded_; }
+
+    // The counters of the jets in play, for the report.
+    std::vector<JetTally> JetTallies() { return world.JetTallies(); }
 
     void Init_light();
     void Movement_Timer();
@@ -45,23 +57,6 @@ public:
     void Form_MouseMove(float x, float y);
     void Form_KeyDown(int16_t keyCode);
     void Comm_DataArrival(int socket);
-
-    // The picture holders and buffers.
-    PictureHolders holders;
-    Surface WinDisp;    // the clean background, with the lasting marks
-    Surface WinDispDC;  // the work buffer of a frame
-    Surface Screen;     // what the window shows: its device context
-
-    QTimer Movement;
-    QTimer Eventer;
-    std::array<Winsock*, 9> Comm{};
-
-    std::unique_ptr<RandomSource> random;
-    World world;
-
-    float EventState = 0;
-    std::array<int16_t, 20> LightningPlacement{};
-    std::array<float, 2> LastMousePos{};
 
     // Gives a timer its interval; like the platform's timers, 0 means no ticks
     // and anything shorter than 10 ms ticks every 10 ms.
@@ -83,12 +78,20 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    friend class testing::SaverRig;
+
     // What the world asks of the window: sounds and datagrams to partners.
     void PlayWave(const std::string& fileName, uint32_t flags) override;
     void SendData(int partner, const std::string& bytes) override;
     void SetEventerInterval(int32_t ms) override { SetInterval(Eventer, ms); }
     std::filesystem::path ProgramFolder() const override;
 
+    // The preparation's steps (init_saver.cpp).
+    void TakeScreenSize();
+    void TakeDesktopPicture();
+    void AdjustToRunMode();
+    void AddressPartners();
+    void ZeroStatistics();
     // The load and unload steps and the frame tick (ssform.cpp).
     void Form_Load();
     void Form_Unload();
@@ -114,6 +117,23 @@ private:
     int StrikeWithThunder();
     void DrawBolt(int placement);
     void FlashScreen();
+
+    // The picture holders and buffers.
+    PictureHolders holders;
+    Surface WinDisp;    // the clean background, with the lasting marks
+    Surface WinDispDC;  // the work buffer of a frame
+    Surface Screen;     // what the window shows: its device context
+
+    QTimer Movement;
+    QTimer Eventer;
+    std::array<Winsock*, 9> Comm{};
+
+    std::unique_ptr<RandomSource> random;
+    World world;
+
+    float EventState = 0;
+    std::array<int16_t, 20> LightningPlacement{};
+    std::array<float, 2> LastMousePos{};
 
     Session& session_;
     Settings& settings_;

@@ -8,52 +8,45 @@
 #include "saver/ssform.h"
 #include "core/session.h"
 #include "core/settings.h"
+#include "saver_rig.h"
 #include "shell/system_services.h"
 
 namespace vorlan {
 namespace {
 
-class PartnerLink : public ::testing::Test {
+class PartnerLink : public ::testing::Test, protected testing::SaverRig {
 protected:
     PartnerLink() {
-        SetDefaults(settings);
         settings.PlaneNum = 5;
-        session.RunMode = kSaverMode;
-        session.ScreenW = 1024;
-        session.ScreenH = 768;
-        session.ScreenRect = {0, 0, 1024, 768};
-        form = std::make_unique<SSForm>(session, settings, services, std::make_unique<ClockRandom>(7u),
-                                        PictureHolders{});
-        form->world.InitTables();
+        SetScreen(1024, 768);
+        form = Load(kSaverMode, std::make_unique<ClockRandom>(7u));
+        world(*form).InitTables();
         form->Init_light();
-        form->WinDisp.resize(1024, 768);
-        form->WinDispDC.resize(1024, 768);
-        form->Screen.resize(1024, 768);
-        EXPECT_TRUE(form->Comm[0]->Bind(0));
+        WinDisp(*form).resize(1024, 768);
+        WinDispDC(*form).resize(1024, 768);
+        Screen(*form).resize(1024, 768);
+        EXPECT_TRUE(Comm(*form)[0]->Bind(0));
         EXPECT_TRUE(partner.bind(QHostAddress::LocalHost, 0));
     }
 
     // Sends a datagram to the saver as a partner would and waits until it is handled.
     void Arrive(const std::string& bytes, QUdpSocket& from) {
         from.writeDatagram(bytes.data(), static_cast<qint64>(bytes.size()), QHostAddress::LocalHost,
-                           form->Comm[0]->LocalPort);
-        form->Comm[0]->socket().waitForReadyRead(2000);
+                           Comm(*form)[0]->LocalPort);
+        Comm(*form)[0]->socket().waitForReadyRead(2000);
         QCoreApplication::processEvents();
     }
     void Arrive(const std::string& bytes) { Arrive(bytes, partner); }
 
     // A partner's record of its jet n, made the way the partner makes it.
-    std::string StateOf(int n) { return form->world.Planes[n].CompressPlane(session, static_cast<float>(n)); }
+    std::string StateOf(int n) { return world(*form).Planes[n].CompressPlane(session, static_cast<float>(n)); }
 
-    Session session;
-    Settings settings;
-    SystemServices services{session, settings, nullptr, nullptr};
     std::unique_ptr<SSForm> form;
     QUdpSocket partner;
 };
 
 TEST_F(PartnerLink, JetStatesTakeAndMoveThePartnersSlot) {
-    World& world = form->world;
+    World& world = SaverRig::world(*form);
     Arrive(StateOf(2));
     EXPECT_EQ(world.ControlledPlane[1], 2);
     EXPECT_EQ(world.Planes[2].UserID, 0);
@@ -75,7 +68,7 @@ TEST_F(PartnerLink, JetStatesTakeAndMoveThePartnersSlot) {
 }
 
 TEST_F(PartnerLink, AKillNoticeCountsThePartnersKillOfTheUsersJet) {
-    World& world = form->world;
+    World& world = SaverRig::world(*form);
     world.Planes[1].UserID = -1;
     world.ControlledPlane[0] = 1;
     Arrive(StateOf(4));
@@ -93,13 +86,13 @@ TEST_F(PartnerLink, AKillNoticeCountsThePartnersKillOfTheUsersJet) {
 
 TEST_F(PartnerLink, PartnersAreToldApartByTheirAddress) {
     settings.CommEna[3] = 1;
-    form->Comm[3]->setRemoteHost("127.0.0.2");
+    Comm(*form)[3]->setRemoteHost("127.0.0.2");
     QUdpSocket third;
     ASSERT_TRUE(third.bind(QHostAddress("127.0.0.2"), 0));
     Arrive(StateOf(5), third);
-    EXPECT_EQ(form->world.ControlledPlane[4], 5) << "partner 3's slot";
-    EXPECT_EQ(form->world.Planes[5].UserID, 3);
-    EXPECT_EQ(form->world.ControlledPlane[1], 128);
+    EXPECT_EQ(world(*form).ControlledPlane[4], 5) << "partner 3's slot";
+    EXPECT_EQ(world(*form).Planes[5].UserID, 3);
+    EXPECT_EQ(world(*form).ControlledPlane[1], 128);
 }
 
 TEST_F(PartnerLink, EachFrameSendsTheUsersJetToEveryEnabledPartner) {
@@ -108,13 +101,13 @@ TEST_F(PartnerLink, EachFrameSendsTheUsersJetToEveryEnabledPartner) {
     ASSERT_TRUE(four.bind(QHostAddress::LocalHost, 0));
     settings.CommEna[1] = 1;
     settings.CommEna[4] = 1;
-    for (int i : {1, 2, 4}) form->Comm[i]->setRemoteHost("127.0.0.1");
-    form->Comm[1]->RemotePort = one.localPort();
-    form->Comm[4]->RemotePort = four.localPort();
-    form->Comm[2]->RemotePort = one.localPort();  // named, not enabled
-    form->world.Planes[2].UserID = -1;
-    form->world.ControlledPlane[0] = 2;
-    form->world.Planes[2].IsDead = 30;  // dead jets are sent too
+    for (int i : {1, 2, 4}) Comm(*form)[i]->setRemoteHost("127.0.0.1");
+    Comm(*form)[1]->RemotePort = one.localPort();
+    Comm(*form)[4]->RemotePort = four.localPort();
+    Comm(*form)[2]->RemotePort = one.localPort();  // named, not enabled
+    world(*form).Planes[2].UserID = -1;
+    world(*form).ControlledPlane[0] = 2;
+    world(*form).Planes[2].IsDead = 30;  // dead jets are sent too
 
     form->Movement_Timer();
     for (QUdpSocket* socket : {&one, &four}) {

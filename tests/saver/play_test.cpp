@@ -5,59 +5,35 @@
 #include "saver/ssform.h"
 #include "core/session.h"
 #include "core/settings.h"
+#include "saver_rig.h"
 #include "shell/system_services.h"
 
 namespace vorlan {
 namespace {
 
-class RecordingServices : public SystemServices {
-public:
-    RecordingServices(Session& session, Settings& settings, bool passwordRight)
-        : SystemServices(session, settings,
-                         [this, passwordRight](QWidget*) {
-                             ++checks;
-                             return passwordRight;
-                         },
-                         nullptr) {}
-    void PlayWave(const std::string& fileName, uint32_t flags) override {
-        sounds.push_back(fileName + "|" + std::to_string(flags));
-    }
-    std::vector<std::string> sounds;
-    int checks = 0;  // password checks asked for
-};
-
 constexpr Pixel kBoltBlue = Rgb(0, 0, 255);
 
-class PlayingSaver : public ::testing::Test {
+class PlayingSaver : public ::testing::Test, protected testing::SaverRig {
 protected:
-    PlayingSaver() {
-        SetDefaults(settings);
-        session.ScreenW = 1024;
-        session.ScreenH = 768;
-        session.ScreenRect = {0, 0, 1024, 768};
-    }
+    PlayingSaver() { SetScreen(1024, 768); }
 
     // A window in the given mode with a plain blue bolt, its jets placed, over a screen of one colour.
     void Load(float runMode, Pixel screen = Rgb(0, 0, 0)) {
-        session.RunMode = runMode;
         PictureHolders holders;
         holders.Lightning = Surface(638, 389, kBoltBlue);
         auto script = std::make_unique<ScriptedRandom>();
         random = script.get();
         random->Queue(std::vector<float>(40, 0.0f));  // the jets' making and placing
-        form = std::make_unique<SSForm>(session, settings, services, std::move(script), std::move(holders));
-        form->world.InitTables();
+        form = SaverRig::Load(runMode, std::move(script), std::move(holders));
+        world(*form).InitTables();
         form->Init_light();
-        form->Screen = Surface(1024, 768, screen);
+        Screen(*form) = Surface(1024, 768, screen);
         while (random->Remaining() > 0) random->Rnd();  // what the placing did not need
         random->Queue(std::vector<float>(100, 0.5f));
         drawn = random->Drawn();
     }
     size_t DrawsSinceLoad() const { return random->Drawn() - drawn; }
 
-    Session session;
-    Settings settings;
-    RecordingServices services{session, settings, false};
     ScriptedRandom* random = nullptr;
     std::unique_ptr<SSForm> form;
     size_t drawn = 0;
@@ -65,37 +41,37 @@ protected:
 
 TEST_F(PlayingSaver, ThunderOneShowsTheBoltOverTheFrameAndSoundsTheThunder) {
     Load(kSaverMode, Rgb(0, 0, 0));
-    form->EventState = 0;
+    EventState(*form) = 0;
     form->Eventer_Timer();
     EXPECT_EQ(services.sounds, std::vector<std::string>{"Thunder.Wav|1"});
     // Placement 2 (0.5 × 5): upside down at the centre; the flash left the frame as it was.
-    EXPECT_EQ(form->Screen.pixel(193 + 10, 190 + 10), kBoltBlue);
-    EXPECT_EQ(form->Screen.pixel(10, 10), Rgb(0, 0, 0));
-    EXPECT_EQ(form->EventState, 5);
-    EXPECT_EQ(form->Eventer.interval(), 6002);
+    EXPECT_EQ(Screen(*form).pixel(193 + 10, 190 + 10), kBoltBlue);
+    EXPECT_EQ(Screen(*form).pixel(10, 10), Rgb(0, 0, 0));
+    EXPECT_EQ(EventState(*form), 5);
+    EXPECT_EQ(Eventer(*form).interval(), 6002);
     EXPECT_EQ(DrawsSinceLoad(), 3u);  // placement, next number, interval
 }
 
 TEST_F(PlayingSaver, ThunderTwoTakesTheBoltsColoursOutOfTheFrame) {
     Load(kPlayMode, Rgb(255, 255, 255));
     settings.ThWavEna = 0;
-    form->EventState = 1;
+    EventState(*form) = 1;
     form->Eventer_Timer();
     EXPECT_TRUE(services.sounds.empty());
-    EXPECT_EQ(form->Screen.pixel(193 + 10, 190 + 10), Rgb(255, 255, 0));  // blue gone from white
-    EXPECT_EQ(form->Screen.pixel(10, 10), Rgb(255, 255, 255));
+    EXPECT_EQ(Screen(*form).pixel(193 + 10, 190 + 10), Rgb(255, 255, 0));  // blue gone from white
+    EXPECT_EQ(Screen(*form).pixel(10, 10), Rgb(255, 255, 255));
 }
 
 TEST_F(PlayingSaver, ThePreviewsLightningIsAFlashWithoutABolt) {
     session.ScreenW = 0;
     session.ScreenH = 0;  // the preview places its lightning before the screen is known
     Load(kPreviewMode, Rgb(0, 0, 0));
-    for (int p = 0; p < 5; ++p) EXPECT_EQ(std::abs(form->LightningPlacement[10 + p]), 1);
-    form->EventState = 0;
+    for (int p = 0; p < 5; ++p) EXPECT_EQ(std::abs(LightningPlacement(*form)[10 + p]), 1);
+    EventState(*form) = 0;
     form->Eventer_Timer();
     int lit = 0;
     for (int y = 0; y < 768; ++y)
-        for (int x = 0; x < 1024; ++x) lit += form->Screen.pixel(x, y) != Rgb(0, 0, 0);
+        for (int x = 0; x < 1024; ++x) lit += Screen(*form).pixel(x, y) != Rgb(0, 0, 0);
     EXPECT_LE(lit, 1) << "the bolt is squeezed into a single pixel";
 }
 
@@ -105,13 +81,13 @@ TEST_F(PlayingSaver, ASequenceStartsOnlyInTheSaverAndLeadsToThunderTwo) {
     };
     for (const auto& c : cases) {
         Load(c.runMode);
-        form->world.SequenceRunning = c.running;
-        const int16_t lastPlane = form->world.LastPlane;
-        form->EventState = 2;
+        world(*form).SequenceRunning = c.running;
+        const int16_t lastPlane = world(*form).LastPlane;
+        EventState(*form) = 2;
         form->Eventer_Timer();
-        EXPECT_EQ(form->EventState, 1) << "after a Sequence the next event is Thunder 2";
+        EXPECT_EQ(EventState(*form), 1) << "after a Sequence the next event is Thunder 2";
         if (!c.starts) {
-            EXPECT_EQ(form->world.LastPlane, lastPlane);
+            EXPECT_EQ(world(*form).LastPlane, lastPlane);
         }
     }
 }
@@ -120,12 +96,12 @@ TEST_F(PlayingSaver, ADirectionTurnsTheComputerJetsUnlessAFormationFlies) {
     for (int16_t running : {0, -1}) {
         Load(kSaverMode);
         std::vector<float> before;
-        for (int i = 0; i <= 3; ++i) before.push_back(form->world.Planes[i].dir);
-        form->world.SequenceRunning = running;
-        form->EventState = 6;
+        for (int i = 0; i <= 3; ++i) before.push_back(world(*form).Planes[i].dir);
+        world(*form).SequenceRunning = running;
+        EventState(*form) = 6;
         form->Eventer_Timer();
         bool turned = false;
-        for (int i = 0; i <= 3; ++i) turned = turned || form->world.Planes[i].dir != before[i];
+        for (int i = 0; i <= 3; ++i) turned = turned || world(*form).Planes[i].dir != before[i];
         EXPECT_EQ(turned, running == 0);
     }
 }
@@ -133,7 +109,7 @@ TEST_F(PlayingSaver, ADirectionTurnsTheComputerJetsUnlessAFormationFlies) {
 TEST_F(PlayingSaver, DigitKeysTakeAndReleaseJets) {
     Load(kSaverMode);
     settings.PlaneNum = 3;
-    Plane& partnerJet = form->world.Planes[2];
+    Plane& partnerJet = world(*form).Planes[2];
     partnerJet.UserID = 4;
     const struct { int16_t key; float driven; float jet3Owner; } steps[] = {
         {vk::DIGIT0 + 4, 3, -1},   // takes jet 3
@@ -147,30 +123,30 @@ TEST_F(PlayingSaver, DigitKeysTakeAndReleaseJets) {
     };
     for (const auto& step : steps) {
         form->Form_KeyDown(step.key);
-        EXPECT_EQ(form->world.ControlledPlane[0], step.driven) << "key " << step.key;
-        EXPECT_EQ(form->world.Planes[3].UserID, step.jet3Owner) << "key " << step.key;
+        EXPECT_EQ(world(*form).ControlledPlane[0], step.driven) << "key " << step.key;
+        EXPECT_EQ(world(*form).Planes[3].UserID, step.jet3Owner) << "key " << step.key;
         EXPECT_EQ(partnerJet.UserID, 4);
     }
-    EXPECT_EQ(form->world.Planes[0].UserID, 128);
+    EXPECT_EQ(world(*form).Planes[0].UserID, 128);
 }
 
 TEST_F(PlayingSaver, FireKeysShootFromTheUsersJetOrFromALiveJet) {
     Load(kPlayMode);
-    form->world.Planes[0].IsDead = 50;
-    form->world.Planes[1].IsDead = 50;
+    world(*form).Planes[0].IsDead = 50;
+    world(*form).Planes[1].IsDead = 50;
     random->Queue({0.0f, 0.4f});
     form->Form_KeyDown(vk::SPACE);  // no user jet: picks jet 0 (dead), then jet 1 (dead)... until a live one
     int shooters = 0;
-    for (int i = 0; i <= 3; ++i) shooters += form->world.Planes[i].ShotNum > 0;
+    for (int i = 0; i <= 3; ++i) shooters += world(*form).Planes[i].ShotNum > 0;
     EXPECT_EQ(shooters, 1);
-    EXPECT_EQ(form->world.Planes[0].ShotNum, 0);
-    EXPECT_EQ(form->world.Planes[1].ShotNum, 0);
+    EXPECT_EQ(world(*form).Planes[0].ShotNum, 0);
+    EXPECT_EQ(world(*form).Planes[1].ShotNum, 0);
 
     form->Form_KeyDown(vk::DIGIT0 + 1);  // take jet 0, which is dead
     form->Form_KeyDown(vk::RETURN);
-    EXPECT_EQ(form->world.Planes[0].ShotNum, 0) << "a dead jet fires nothing";
+    EXPECT_EQ(world(*form).Planes[0].ShotNum, 0) << "a dead jet fires nothing";
 
-    for (int i = 0; i <= 3; ++i) form->world.Planes[i].IsDead = 9;
+    for (int i = 0; i <= 3; ++i) world(*form).Planes[i].IsDead = 9;
     form->Form_KeyDown(vk::DIGIT0 + 0);
     form->Form_KeyDown(vk::SPACE);  // every jet dead: nothing, and no endless drawing
 }
@@ -183,25 +159,25 @@ TEST_F(PlayingSaver, EventKeysForceTheirEventAtOnce) {
     settings.EnaTh = 0;
     form->Form_KeyDown(vk::DELETE_);  // moved into the Sequence range first
     EXPECT_TRUE(services.sounds.empty());
-    EXPECT_EQ(form->EventState, 1);
+    EXPECT_EQ(EventState(*form), 1);
 }
 
 TEST_F(PlayingSaver, KeysDoNothingOutsideTheSaverAndPlay) {
     Load(kPreviewMode);
     form->Form_KeyDown(vk::DIGIT0 + 1);
     form->Form_KeyDown(vk::DELETE_);
-    EXPECT_EQ(form->world.ControlledPlane[0], 128);
+    EXPECT_EQ(world(*form).ControlledPlane[0], 128);
     EXPECT_TRUE(services.sounds.empty());
 }
 
 TEST_F(PlayingSaver, ARefusedEscapeDoesNothingMore) {
     settings.ScreenSaveUsePassword = 1;  // and the password given is always wrong
     Load(kSaverMode);
-    form->EventState = 0;
+    EventState(*form) = 0;
     form->Form_KeyDown(vk::ESCAPE);
     EXPECT_EQ(services.checks, 1);
     EXPECT_FALSE(form->unloaded());
-    EXPECT_EQ(form->EventState, 0) << "no event tick runs after a refused Esc";
+    EXPECT_EQ(EventState(*form), 0) << "no event tick runs after a refused Esc";
     EXPECT_TRUE(services.sounds.empty());
     EXPECT_EQ(session.RunMode, kSaverMode);
 }
@@ -225,7 +201,7 @@ TEST_F(PlayingSaver, TheMouseAsksTheGateOnlyBeyondFivePixels) {
         EXPECT_FALSE(form->unloaded());
         EXPECT_EQ(session.RunMode, kSaverMode);
     }
-    EXPECT_EQ(form->LastMousePos, (std::array<float, 2>{112, 100}));
+    EXPECT_EQ(LastMousePos(*form), (std::array<float, 2>{112, 100}));
 }
 
 }  // namespace

@@ -5,43 +5,20 @@
 #include <QUdpSocket>
 
 #include "saver/lightning_placement.h"
-#include "saver/ssform.h"
 #include "saver/init_saver.h"
+#include "saver/ssform.h"
 #include "core/session.h"
 #include "core/settings.h"
 #include "shell/settings_storage.h"
 #include "shell/registry.h"
 #include "shell/system_services.h"
+#include "saver_rig.h"
 #include "support/temp_dir.h"
 
 namespace vorlan {
 namespace {
 
-// Services that remember each sound request, in order.
-class RecordingServices : public SystemServices {
-public:
-    RecordingServices(Session& session, Settings& settings) : SystemServices(session, settings, nullptr, nullptr) {}
-    void PlayWave(const std::string& fileName, uint32_t flags) override {
-        requests.push_back(fileName + "|" + std::to_string(flags) + "|cursor " + std::to_string(cursor.count()) +
-                           "|saver " + (system.saverRunning() ? "on" : "off"));
-    }
-    std::vector<std::string> requests;
-};
-
-class SaverWindow : public ::testing::Test {
-protected:
-    SaverWindow() { SetDefaults(settings); }
-
-    std::unique_ptr<SSForm> Load(float runMode) {
-        session.RunMode = runMode;
-        return std::make_unique<SSForm>(session, settings, services, std::make_unique<ClockRandom>(1u),
-                                        PictureHolders{});
-    }
-
-    Session session;
-    Settings settings;
-    RecordingServices services{session, settings};
-};
+class SaverWindow : public ::testing::Test, protected testing::SaverRig {};
 
 TEST_F(SaverWindow, LoadingSetsTheCaptionAndFreesEveryPlayerSlot) {
     const struct { float runMode; const char* caption; } cases[] = {
@@ -50,10 +27,10 @@ TEST_F(SaverWindow, LoadingSetsTheCaptionAndFreesEveryPlayerSlot) {
     for (const auto& c : cases) {
         const auto form = Load(c.runMode);
         EXPECT_EQ(form->windowTitle(), c.caption);
-        for (float slot : form->world.ControlledPlane) EXPECT_EQ(slot, 128);
-        EXPECT_FALSE(form->Movement.isActive());
-        EXPECT_FALSE(form->Eventer.isActive());
-        EXPECT_EQ(form->EventState, 0);
+        for (float slot : world(*form).ControlledPlane) EXPECT_EQ(slot, 128);
+        EXPECT_FALSE(Movement(*form).isActive());
+        EXPECT_FALSE(Eventer(*form).isActive());
+        EXPECT_EQ(EventState(*form), 0);
     }
 }
 
@@ -68,14 +45,14 @@ TEST_F(SaverWindow, UnloadingTellsEachEnabledPartnerThenRestoresTheDesktop) {
     services.system.SystemParametersInfoA(SPI_SETSCREENSAVERRUNNING, 1);
 
     auto form = Load(kSaverMode);
-    form->Comm[0]->setRemoteHost("127.0.0.1");
-    form->Comm[0]->RemotePort = partner0.localPort();
-    form->Comm[3]->setRemoteHost("127.0.0.1");
-    form->Comm[3]->RemotePort = partner3.localPort();
-    form->Comm[1]->setRemoteHost("127.0.0.1");  // named but not enabled
-    form->Comm[1]->RemotePort = partner0.localPort();
-    SSForm::SetInterval(form->Movement, 1000);
-    SSForm::SetInterval(form->Eventer, 1000);
+    Comm(*form)[0]->setRemoteHost("127.0.0.1");
+    Comm(*form)[0]->RemotePort = partner0.localPort();
+    Comm(*form)[3]->setRemoteHost("127.0.0.1");
+    Comm(*form)[3]->RemotePort = partner3.localPort();
+    Comm(*form)[1]->setRemoteHost("127.0.0.1");  // named but not enabled
+    Comm(*form)[1]->RemotePort = partner0.localPort();
+    SSForm::SetInterval(Movement(*form), 1000);
+    SSForm::SetInterval(Eventer(*form), 1000);
     bool unloaded = false;
     QObject::connect(form.get(), &SSForm::Unloaded, [&] { unloaded = true; });
 
@@ -83,8 +60,8 @@ TEST_F(SaverWindow, UnloadingTellsEachEnabledPartnerThenRestoresTheDesktop) {
     form->Unload();  // a second unload does nothing
 
     EXPECT_TRUE(unloaded);
-    EXPECT_FALSE(form->Movement.isActive());
-    EXPECT_FALSE(form->Eventer.isActive());
+    EXPECT_FALSE(Movement(*form).isActive());
+    EXPECT_FALSE(Eventer(*form).isActive());
     // The sound stops last: after the cursor is shown and the saver flag cleared.
     EXPECT_EQ(services.requests, std::vector<std::string>{"|2|cursor 0|saver off"});
 
@@ -165,7 +142,7 @@ TEST_F(Preparation, AdjustsSoundsAndThePasswordToTheRunMode) {
         services.cursor = CursorDisplay(0);
         session.UserKills[3] = 7;
         auto form = Load(c.runMode);
-        InitSaver(*form, session, settings, registry, services);
+        form->InitSaver(registry);
         EXPECT_EQ(settings.BkWavEna, c.sound);
         EXPECT_EQ(settings.ThWavEna, c.sound);
         EXPECT_EQ(settings.ExWavEna, c.sound);
@@ -174,14 +151,14 @@ TEST_F(Preparation, AdjustsSoundsAndThePasswordToTheRunMode) {
         EXPECT_EQ(registry.GetRegValue(HKEY_CURRENT_USER, kSettingsKey, "BkWavEna", "").text(), " 1");
 
         EXPECT_GT(session.ScreenW, 0);
-        EXPECT_EQ(form->WinDisp.width(), session.ScreenW);
-        EXPECT_EQ(form->WinDispDC.height(), session.ScreenH);
+        EXPECT_EQ(WinDisp(*form).width(), session.ScreenW);
+        EXPECT_EQ(WinDispDC(*form).height(), session.ScreenH);
         EXPECT_EQ(session.ScreenRect.right, session.ScreenW);
         EXPECT_EQ(session.UserKills[3], 0);
-        EXPECT_EQ(form->Comm[4]->RemoteHost(), "partner-four");
-        for (int k = 1; k <= 8; ++k) EXPECT_FALSE(form->Comm[k]->bound()) << k;
-        EXPECT_EQ(form->Movement.interval(), 10);  // TimeInt 1 ticks at the platform's shortest interval
-        EXPECT_EQ(form->Eventer.interval(), 6000);
+        EXPECT_EQ(Comm(*form)[4]->RemoteHost(), "partner-four");
+        for (int k = 1; k <= 8; ++k) EXPECT_FALSE(Comm(*form)[k]->bound()) << k;
+        EXPECT_EQ(Movement(*form).interval(), 10);  // TimeInt 1 ticks at the platform's shortest interval
+        EXPECT_EQ(Eventer(*form).interval(), 6000);
         form->Unload();
     }
 }
@@ -205,19 +182,19 @@ TEST_F(SaverWindow, APartnersKillIsReportedToThatPartnerAlone) {
     session.RunMode = kSaverMode;
     auto form = std::make_unique<SSForm>(session, settings, services, std::make_unique<ClockRandom>(1u),
                                          LoadPictureHolders());
-    form->world.InitTables();
-    for (int k : {0, 2}) form->Comm[k]->setRemoteHost("127.0.0.1");
-    form->Comm[2]->RemotePort = partner2.localPort();
-    form->Comm[0]->RemotePort = partner0.localPort();
+    world(*form).InitTables();
+    for (int k : {0, 2}) Comm(*form)[k]->setRemoteHost("127.0.0.1");
+    Comm(*form)[2]->RemotePort = partner2.localPort();
+    Comm(*form)[0]->RemotePort = partner0.localPort();
 
     // The partner's jet, up-left of the user's, fires along its heading into it.
-    Plane& user = form->world.Planes[0];
-    Plane& shooter = form->world.Planes[1];
+    Plane& user = world(*form).Planes[0];
+    Plane& shooter = world(*form).Planes[1];
     user.X = 420, user.Y = 320, user.dir = 0, user.UserID = -1;
     shooter.X = 600, shooter.Y = 500, shooter.dir = 6, shooter.UserID = 2;
-    form->world.ControlledPlane[0] = 0;
-    shooter.StartShoot(form->world, 1);
-    for (int step = 0; step < 6; ++step) shooter.MoveShot(form->world);
+    world(*form).ControlledPlane[0] = 0;
+    shooter.StartShoot(world(*form), 1);
+    for (int step = 0; step < 6; ++step) shooter.MoveShot(world(*form));
 
     ASSERT_GT(user.IsDead, 0) << "the missile did not strike the user's jet";
     EXPECT_EQ(session.UserDeaths[-1], 1);
