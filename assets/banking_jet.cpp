@@ -228,7 +228,7 @@ std::vector<ViewFace> FacesInView(const Model& model, const Pose& pose) {
         for (Vec p : face.points) {
             points.push_back(ToView(pose, p));
             view.outline << Projected(points.back());
-            view.depth += points.back().z / face.points.size();
+            view.depth += points.back().z / static_cast<double>(face.points.size());
         }
         view.colour = Lit(face, NormalOf(points));
         faces.push_back(view);

@@ -67,11 +67,11 @@ double Heading(QPointF from, QPointF to) { return std::atan2(to.y() - from.y(), 
 void DrawForks(QPainter& core, QPainter& glow, const QPolygonF& line, double strength, int forks,
                RandomStream& random) {
     for (int i = 0; i < forks; ++i) {
-        const int at = static_cast<int>(random.uniform(0.12, 0.8) * (line.size() - 1));
-        const double left = 1.0 - static_cast<double>(at) / (line.size() - 1);
+        const int at = static_cast<int>(random.uniform(0.12, 0.8) * static_cast<double>(line.size() - 1));
+        const double left = 1.0 - static_cast<double>(at) / static_cast<double>(line.size() - 1);
         const QPointF start = line[at];
         const double turn = random.uniform(0.35, 0.9) * (random.uniform() < 0.5 ? -1 : 1);
-        const double angle = Heading(line[at], line[std::min<int>(at + 8, line.size() - 1)]) + turn;
+        const double angle = Heading(line[at], line[std::min(at + 8, static_cast<int>(line.size() - 1))]) + turn;
         const double length = random.uniform(0.3, 0.55) * left * 420 * strength + 30;
         const QPointF end = start + QPointF(std::cos(angle), std::sin(angle)) * length;
         const QPolygonF fork = Channel(start, end, 6, random);

@@ -11,6 +11,7 @@
 #include "dialogs/dialog_keys.h"
 #include "dialogs/form_layout.h"
 #include "core/numbers.h"
+#include "core/program.h"
 
 namespace vorlan {
 
@@ -83,14 +84,14 @@ void AboutSS::buildPictures() {
     Image1 = MakePicture(this, "Image1", Twips(0, 0, 5700, 5700));
     Image1->setPixmap(QPixmap::fromImage(AboutBadge(Image1->size())));
     Label4 = MakeLabel(this, "Label4", "Written By Quentaro", Twips(990, 1440, 3555, 570), QColor(128, 0, 128));
-    Label2 = MakeLabel(this, "Label2", "Vorlan Screen Saver", Twips(1320, 600, 3165, 1200), QColor(192, 0, 0));
+    Label2 = MakeLabel(this, "Label2", kApplicationTitle, Twips(1320, 600, 3165, 1200), QColor(192, 0, 0));
     Label2->setFont(TitleFont());
     VorlanBck = MakePicture(this, "VorlanBck", Twips(3120, 1680, 2205, 2025));
     VorlanBck->setToolTip(QStringLiteral("Created for Tessaly"));
 }
 
 void AboutSS::buildLabels() {
-    Label1 = MakeLabel(this, "Label1", "Vorlan Screen Saver", Twips(1200, 480, 3420, 1155), QColor(0, 255, 255));
+    Label1 = MakeLabel(this, "Label1", kApplicationTitle, Twips(1200, 480, 3420, 1155), QColor(0, 255, 255));
     Label1->setFont(TitleFont());
     Label3 = MakeLabel(this, "Label3", "Written By Quentaro", Twips(960, 1440, 3555, 570), Qt::white);
     Label5 = MakeLabel(this, "Label5", "Special Thanks:              Dravimel (Pictures)", Twips(720, 2160, 1965, 810),

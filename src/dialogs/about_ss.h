@@ -10,14 +10,6 @@ class QPushButton;
 
 namespace vorlan {
 
-struct ProgramVersion {
-    int Major;
-    int Minor;
-    int Revision;
-};
-// The build's version, as the project gives it.
-inline constexpr ProgramVersion kProgramVersion{VORLAN_VERSION_MAJOR, VORLAN_VERSION_MINOR, VORLAN_VERSION_PATCH};
-
 class AboutSS : public QDialog {
     Q_OBJECT
 public:

@@ -13,13 +13,13 @@
 #include "dialogs/dialog_keys.h"
 #include "dialogs/form_layout.h"
 #include "core/numbers.h"
+#include "core/program.h"
 #include "core/settings.h"
 
 namespace vorlan {
 
 namespace {
 
-constexpr char kProgramTitle[] = "Vorlan Screen Saver";
 constexpr int kEnter = 13;
 constexpr int kEscape = 27;
 
@@ -180,7 +180,7 @@ bool Advance::InValidData(int Index) {
         RefreshMeanings();
         return false;
     }
-    QMessageBox message(QMessageBox::Critical, QString::fromLatin1(kProgramTitle), RangeMessage(lo + 1, hi - 1),
+    QMessageBox message(QMessageBox::Critical, QString::fromLatin1(kApplicationTitle), RangeMessage(lo + 1, hi - 1),
                         QMessageBox::Ok, this);
     message.setObjectName("InValidData");
     message.exec();

@@ -9,6 +9,7 @@
 #include "dialogs/form_layout.h"
 #include "dialogs/setting_bar.h"
 #include "core/numbers.h"
+#include "core/program.h"
 #include "core/settings.h"
 #include "shell/settings_storage.h"
 
@@ -46,7 +47,7 @@ const BarSpec kBarSpecs[SSconfig::kBars] = {
      nullptr, [](const Settings& s, int) { return NearestBarValue(s.PlaneDist); },
      [](Settings& s, int v, int) { s.PlaneDist = static_cast<float>(v); }},
     {&SSconfig::CPlaneSpd, "CPlaneSpd", "Label2", 1080, 735, "Plane Speed", "CPS", 10, 1, 1, 2, 1, nullptr,
-     [](const Settings& s, int min) { return NearestBarValue(min - s.TimeInt + 1.0); },
+     [](const Settings& s, int min) { return NearestBarValue(static_cast<float>(min) - s.TimeInt + 1.0); },
      [](Settings& s, int v, int min) { s.TimeInt = static_cast<float>(min - v + 1); }},
     {&SSconfig::CPlaneNum, "CPlaneNum", "Label1", 1560, 855, "Plane number", "CPN", 9, 0, 1, 2, 7, nullptr,
      [](const Settings& s, int) { return NearestBarValue(s.PlaneNum + 1.0); },
@@ -132,7 +133,7 @@ const BarSpec& SpecOf(const SSconfig& dialog, const SettingBar* bar) {
 SSconfig::SSconfig(Settings& settings, Registry& registry, SubDialogs subDialogs, QWidget* parent)
     : QDialog(parent), settings_(settings), registry_(registry), subDialogs_(std::move(subDialogs)) {
     setObjectName("SSconfig");
-    setWindowTitle(QStringLiteral("Vorlan Screen Saver"));
+    setWindowTitle(QString::fromLatin1(kApplicationTitle));
     setWindowIcon(ProgramIcon());
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);

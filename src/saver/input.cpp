@@ -110,9 +110,9 @@ void SSForm::ReleaseUserJet() {
 }
 
 void SSForm::TakeOrRelease(int n) {
-    if (n == world.ControlledPlane[0]) {
+    if (static_cast<float>(n) == world.ControlledPlane[0]) {
         ReleaseUserJet();
-    } else if (n >= 0 && n <= settings_.PlaneNum) {
+    } else if (n >= 0 && static_cast<float>(n) <= settings_.PlaneNum) {
         Plane& jet = world.Planes[n];
         if (jet.UserID != kComputerJet) return;  // a partner drives it
         ReleaseUserJet();

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "core/numbers.h"
+#include "core/program.h"
 #include "core/session.h"
 #include "core/settings.h"
 

@@ -11,8 +11,6 @@ struct JetTally;
 struct Session;
 struct Settings;
 
-inline constexpr char kApplicationTitle[] = "Vorlan Screen Saver";
-
 // Whether the report is due once the session's window has closed.
 bool ReportIsDue(const Session& session, const Settings& settings);
 

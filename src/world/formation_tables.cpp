@@ -33,7 +33,7 @@ int FormationTables::LastStep(int formation) const {
 int FormationTables::Count() const { return std::clamp<int>(NearestInt16(SeqLast), -1, kSlots - 1) + 1; }
 
 std::optional<int> FormationTables::Current() const {
-    if (!(SeqCur >= 0 && SeqCur < Count())) return std::nullopt;
+    if (!(SeqCur >= 0 && SeqCur < static_cast<float>(Count()))) return std::nullopt;
     return static_cast<int>(SeqCur);
 }
 

@@ -71,7 +71,7 @@ void World::SequenceStep() {
             continue;
         }
         pos += 1;
-        if (pos > lastStep) {
+        if (pos > static_cast<float>(lastStep)) {
             EndSequence();
             return;
         }

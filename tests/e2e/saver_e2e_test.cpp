@@ -118,7 +118,7 @@ TEST(PreviewProgram, DrawsInsideItsHostAndEndsWithIt) {
     session.Store("PlaneNum", "-1");  // the picture alone
     QProcess host;
     host.setProcessEnvironment(session.x.environment());
-    host.start(testing::BinaryDir() + "/host_window", {});
+    host.start(QStringLiteral(HOST_WINDOW), {});
     ASSERT_TRUE(host.waitForReadyRead(10000));
     const QString hostId = QString::fromLatin1(host.readLine()).trimmed();
     ASSERT_FALSE(hostId.isEmpty());
