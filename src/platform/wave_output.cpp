@@ -16,6 +16,8 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/program_folder.h"
+
 namespace vorlan {
 
 namespace {
@@ -117,11 +119,6 @@ QByteArray ReadWholeFile(const std::filesystem::path& path) {
 bool IsFile(const std::filesystem::path& path) {
     std::error_code ignored;
     return std::filesystem::is_regular_file(path, ignored);
-}
-
-std::filesystem::path ProgramFolder() {
-    if (!QCoreApplication::instance()) return {};
-    return std::filesystem::path(QCoreApplication::applicationDirPath().toStdU16String());
 }
 
 // The samples as the output pulls them: once, or round and round.

@@ -25,7 +25,7 @@ void SSForm::Eventer_Timer() {
             break;
         case SkyEvent::Direction:
             if (world.SequenceRunning == 0) {
-                float head = 128;
+                float head = kAnyHeading;
                 ChangeDir(head);
             }
             RollEvent();

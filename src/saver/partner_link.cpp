@@ -1,8 +1,10 @@
 // The partner link: the user's jet goes to every enabled partner each frame,
 // and the partners' jet states, kill notices and leave notices come in.
+#include "saver/attempt.h"
 #include "saver/ssform.h"
 #include "core/session.h"
 #include "core/settings.h"
+#include "world/partner_notices.h"
 #include "world/shot.h"
 
 namespace vorlan {
@@ -19,11 +21,8 @@ void SSForm::Comm_DataArrival(int socket) {
     const Winsock& arrivedOn = *Comm[socket];
     const std::string datagram = arrivedOn.GetData();
     const int partner = PartnerOf(arrivedOn.lastSender(), socket);
-    try {
-        HandleDatagram(datagram, partner);
-    } catch (const std::exception&) {
-        // A datagram that fails is dropped; what it did before stays.
-    }
+    // A datagram that fails is dropped; what it did before stays.
+    Attempt("Handling a datagram", [&] { HandleDatagram(datagram, partner); });
 }
 
 // Every partner sends to the one bound socket; the sender's address tells them

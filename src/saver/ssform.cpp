@@ -6,28 +6,17 @@
 #include <QPainter>
 #include <exception>
 
+#include "platform/program_folder.h"
 #include "platform/sound_flags.h"
+#include "saver/attempt.h"
 #include "saver/lightning_placement.h"
 #include "core/numbers.h"
 #include "core/session.h"
 #include "core/settings.h"
 #include "shell/system_services.h"
+#include "world/partner_notices.h"
 
 namespace vorlan {
-
-namespace {
-
-// A step of a tick or of the unload that fails is skipped; the next one runs.
-template <typename Step>
-void Attempt(Step&& step) {
-    try {
-        step();
-    } catch (const std::exception&) {
-    }
-}
-
-
-}  // namespace
 
 SSForm::SSForm(Session& session, Settings& settings, SystemServices& services, std::unique_ptr<RandomSource> source,
                PictureHolders pictures)
@@ -51,9 +40,7 @@ void SSForm::SendData(int partner, const std::string& bytes) {
     if (partner >= 0 && partner < static_cast<int>(Comm.size())) Comm[partner]->SendData(bytes);
 }
 
-std::filesystem::path SSForm::ProgramFolder() const {
-    return QCoreApplication::applicationDirPath().toStdString();
-}
+std::filesystem::path SSForm::ProgramFolder() const { return vorlan::ProgramFolder(); }
 
 void SSForm::Form_Load() {
     setWindowTitle(session_.RunMode == kPreviewMode ? QStringLiteral("Preview") : QStringLiteral("Screen saver"));
@@ -66,7 +53,7 @@ void SSForm::Form_Load() {
     black.setColor(QPalette::Window, Qt::black);
     setPalette(black);
 
-    world.ControlledPlane.fill(128);  // no player drives a jet
+    world.ControlledPlane.fill(kNoJet);
 
     for (int k = 0; k < static_cast<int>(Comm.size()); ++k) {
         Comm[k] = new Winsock(this);
@@ -96,16 +83,16 @@ void SSForm::Unload() {
 }
 
 void SSForm::Form_Unload() {
-    Attempt([&] { Movement.stop(); });
-    Attempt([&] { Eventer.stop(); });
+    Attempt("Stopping the frame timer", [&] { Movement.stop(); });
+    Attempt("Stopping the event timer", [&] { Eventer.stop(); });
     for (int i = 0; i <= 8; ++i)
-        Attempt([&] {
+        Attempt("Sending the leave notice", [&] {
             if (settings_.CommEna[i] != 0) Comm[i]->SendData(kEndMessage);
         });
-    Attempt([&] { services_.ShowCursor(true); });
-    Attempt([&] { ApplyCursor(); });
-    Attempt([&] { services_.SetSaverRunning(true); });
-    Attempt([&] { services_.PlayWave("", kStopFlags); });
+    Attempt("Showing the cursor", [&] { services_.ShowCursor(true); });
+    Attempt("Applying the cursor", [&] { ApplyCursor(); });
+    Attempt("Telling that no saver runs", [&] { services_.SetSaverRunning(false); });
+    Attempt("Stopping the sound", [&] { services_.PlayWave("", kStopFlags); });
 }
 
 void SSForm::Init_light() {
@@ -117,17 +104,17 @@ void SSForm::Init_light() {
 void SSForm::Movement_Timer() {
     if (inTick_ || unloaded_) return;  // a tick never starts inside another
     inTick_ = true;
-    Attempt([&] {
+    Attempt("Asking for the background sound", [&] {
         if (settings_.BkWavEna != 0) services_.PlayWave(settings_.BKWav, static_cast<uint32_t>(world.SoundFlags));
     });
-    Attempt([&] {
+    Attempt("Copying the background", [&] {
         WinDispDC.bitBlt(0, 0, session_.ScreenW, session_.ScreenH, WinDisp, 0, 0, RasterOp::SRCCOPY);
     });
-    Attempt([&] { world.RunShots(); });
-    Attempt([&] { AllPlaneMove(); });
-    Attempt([&] { SendUserJet(); });
-    Attempt([&] { world.DrawOutlines(); });
-    Attempt([&] { ShowFrame(); });
+    Attempt("Moving the shots", [&] { world.RunShots(); });
+    Attempt("Moving the jets", [&] { AllPlaneMove(); });
+    Attempt("Sending the user's jet", [&] { SendUserJet(); });
+    Attempt("Drawing the outlines", [&] { world.DrawOutlines(); });
+    Attempt("Showing the frame", [&] { ShowFrame(); });
     QCoreApplication::processEvents();
     inTick_ = false;
 }

@@ -24,9 +24,6 @@ namespace testing {
 class SaverRig;
 }
 
-// The one-character datagram that tells a partner this saver leaves.
-inline constexpr char kEndMessage[] = "E";
-
 class SSForm : public QWidget, private WorldServices {
     Q_OBJECT
 public:

@@ -24,8 +24,8 @@ void SystemServices::PlayWave(const std::string& fileName, uint32_t flags) {
     if (wave_) vorlan::PlayWave(*wave_, fileName, flags);
 }
 
-void SystemServices::SetSaverRunning(bool stopped) {
-    system.SystemParametersInfoA(SPI_SETSCREENSAVERRUNNING, stopped ? 0 : -1);
+void SystemServices::SetSaverRunning(bool running) {
+    system.SystemParametersInfoA(SPI_SETSCREENSAVERRUNNING, running ? -1 : 0);
 }
 
 }  // namespace vorlan

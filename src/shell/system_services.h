@@ -28,8 +28,8 @@ public:
     // The gate before the saver closes: true when the user may leave.
     bool VerifyPassword(QWidget* window);
     virtual void PlayWave(const std::string& fileName, uint32_t flags);
-    // True tells the platform that no saver runs.
-    void SetSaverRunning(bool stopped);
+    // Tells the platform whether a screen saver runs.
+    void SetSaverRunning(bool running);
     int ShowCursor(bool show) { return cursor.ShowCursor(show); }
 
     CursorDisplay cursor;

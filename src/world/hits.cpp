@@ -4,6 +4,7 @@
 #include "core/numbers.h"
 #include "core/session.h"
 #include "core/settings.h"
+#include "world/partner_notices.h"
 #include "world/shot_drawing.h"
 #include "world/world.h"
 

@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+#include "world/headings.h"
+
 namespace vorlan {
 
 namespace {
@@ -14,7 +16,7 @@ constexpr std::array<DirStep, 8> kUnitSteps = {{
 // Rows sy = -1, 0, 1 (the jet above, level with, below its target); columns sx likewise.
 constexpr std::array<std::array<float, 3>, 3> kDirTo = {{
     {2, 1, 0},
-    {3, 128, 7},
+    {3, kAnyHeading, 7},
     {4, 5, 6},
 }};
 

@@ -18,16 +18,16 @@ void World::InitComputerPlanes() {
             Planes[i].InitPos(*this, static_cast<float>(i), spacing, heading, vertical, horizontal);
 }
 
-void Plane::InitPos(World& world, float I, double temp, int16_t temp2, int16_t temp3, int16_t temp4) {
+void Plane::InitPos(World& world, float I, double spacing, int16_t heading, int16_t bottom, int16_t right) {
     const double cell = Nearest(I);
-    if (!(cell >= 0 && cell < 9) || !IsHeading(temp2)) return;
+    if (!(cell >= 0 && cell < 9) || !IsHeading(heading)) return;
     const GridCell grid = world.Motion.StartPos[static_cast<size_t>(cell)];
     const Session& session = world.session();
 
-    dir = temp2;
+    dir = heading;
     AnimFrame = static_cast<float>(IntegerPart(world.Rnd() + 0.5));
-    X = NearestInt16(temp4 * session.ScreenW - grid.column * temp * 200);
-    Y = NearestInt16((2 * temp3 - 1) * (grid.row * temp * 200 - 200) + temp3 * session.ScreenH);
+    X = NearestInt16(right * session.ScreenW - grid.column * spacing * 200);
+    Y = NearestInt16((2 * bottom - 1) * (grid.row * spacing * 200 - 200) + bottom * session.ScreenH);
     SpriteX = static_cast<int16_t>(SpriteColumnX(HeadingIndex(dir)));
     SpriteY = static_cast<int16_t>(SpriteFrameY(static_cast<int>(AnimFrame)));
 }

@@ -36,10 +36,10 @@ public:
     int16_t CHit = 0;     // hits scored on computer jets
     float UserID = 0;     // owner code: 128 computer, -1 local user, 0..8 partner k
 
-    // Puts the jet on cell I of the start grid: spacing factor temp, heading
-    // temp2, vertical side temp3 (0 top, 1 bottom), horizontal side temp4 (0
-    // left, 1 right). A cell outside the grid or a heading outside 0..7 is refused.
-    void InitPos(World& world, float I, double temp, int16_t temp2, int16_t temp3, int16_t temp4);
+    // Puts the jet on cell I of the start grid with the grid's spacing factor and
+    // heading, beside the bottom (1) or top (0) and the right (1) or left (0)
+    // edge. A cell outside the grid or a heading outside 0..7 is refused.
+    void InitPos(World& world, float I, double spacing, int16_t heading, int16_t bottom, int16_t right);
 
     // Turns one heading toward `head` (0..7), or toward a heading of the jet's
     // own choosing for 128; `head` comes back as the jet's new heading. A jet
@@ -80,7 +80,7 @@ public:
     std::string CompressPlane(const Session& session, float ind) const;
 
     // A partner's record `p` of the jet that partner drives here, applied as
-    // `UnCompressPlane(world, record)` does. Text that holds no sound record
+    // `UnCompressPlane(world, record)` does. Text that holds no well-formed record
     // changes nothing and gives false.
     bool UnCompressPlane(World& world, std::string_view p);
 

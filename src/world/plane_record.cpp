@@ -32,23 +32,23 @@ public:
 
     float Byte(int low, int high) {
         const int code = static_cast<unsigned char>(bytes_[at_++]);
-        sound_ = sound_ && code >= low && code <= high;
+        wellFormed_ = wellFormed_ && code >= low && code <= high;
         return static_cast<float>(code);
     }
 
     int16_t Int() {
         const std::optional<int16_t> value = UnCompressInt(bytes_, at_);
         at_ += kCompressedIntSize;
-        sound_ = sound_ && value.has_value();
+        wellFormed_ = wellFormed_ && value.has_value();
         return value.value_or(0);
     }
 
-    bool Sound() const { return sound_; }
+    bool WellFormed() const { return wellFormed_; }
 
 private:
     std::string_view bytes_;
     size_t at_ = 0;
-    bool sound_ = true;
+    bool wellFormed_ = true;
 };
 
 void WriteShot(std::string& bytes, const ShotRec& shot) {
@@ -103,7 +103,7 @@ std::optional<PlaneRecord> ReadPlaneRecord(std::string_view bytes) {
     record.OwnerKills = fields.Int();
     record.OwnerCKills = fields.Int();
     for (ShotRec& shot : record.Shots) shot = ReadShot(fields);
-    if (!fields.Sound()) return std::nullopt;
+    if (!fields.WellFormed()) return std::nullopt;
     return record;
 }
 

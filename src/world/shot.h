@@ -11,7 +11,7 @@ inline constexpr float kBombShot = 0;     // air-to-ground: leaves a crater, hit
 inline constexpr float kMissileShot = 1;  // air-to-air: leaves a splash, hits jets
 
 // The holder a flying shot is drawn from (`ShotDC`).
-inline constexpr int32_t kMissileHolder = 0;  // the bomb picture, `Missile`
+inline constexpr int32_t kBombHolder = 0;   // the holder `Missile`, which holds the bomb
 inline constexpr int32_t kArrowHolder = 1;    // the air-to-air missile picture, `Arrow`
 
 // `ShotState` above 0 is a flying shot with that many steps left; then, one per step:
@@ -36,7 +36,7 @@ struct ShotRec {
 };
 
 // `Arrow` draws only a kind of exactly 1; any other kind is drawn as a bomb.
-inline int32_t ShotHolderFor(float ShotKind) { return ShotKind == kMissileShot ? kArrowHolder : kMissileHolder; }
+inline int32_t ShotHolderFor(float ShotKind) { return ShotKind == kMissileShot ? kArrowHolder : kBombHolder; }
 
 inline bool IsMissile(const ShotRec& shot) { return shot.ShotKind == kMissileShot; }
 

@@ -105,7 +105,7 @@ public:
     // datagram: the jet its first byte names becomes that partner's (the jet
     // the partner drove before flies on as a computer jet) and takes the
     // record. False, with nothing changed, for a partner outside 0..8 or a
-    // datagram that holds no sound record.
+    // datagram that holds no well-formed record.
     bool ApplyPlaneRecord(std::string_view datagram, int partner);
 
     // The jets in play, 0..last, with `LastPlane` read once and kept inside `Planes`.

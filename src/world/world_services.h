@@ -22,8 +22,4 @@ public:
     virtual std::filesystem::path ProgramFolder() const = 0;
 };
 
-// The kill notice: "K" and the character whose code is the shooter's shot slot.
-inline constexpr char kKillNotice = 'K';
-inline std::string KillMessage(int slot) { return std::string{kKillNotice, static_cast<char>(slot)}; }
-
 }  // namespace vorlan

@@ -174,7 +174,7 @@ TEST(ApplyPlaneRecord, TakesEdgeValuesAndIgnoresBytesAfterTheRecord) {
     }
 }
 
-// Random bytes, and sound records with a byte or two changed at random: every
+// Random bytes, and well-formed records with a byte or two changed at random: every
 // one is dropped or applied, and an applied one reads back byte for byte.
 TEST(ApplyPlaneRecord, NoDatagramReadsOrWritesOutsideTheWorld) {
     std::mt19937 engine(20240611);

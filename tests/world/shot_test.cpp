@@ -75,7 +75,7 @@ TEST(StartShoot, AKindNotGivenIsAMissileWhenTheRoundedDrawReachesAG2AApro) {
 
 TEST(StartShoot, AGivenKindPicksThePictureArrowOnlyForExactlyOne) {
     const struct { float type; int32_t holder; bool arrow; } cases[] = {
-        {0, kMissileHolder, false}, {1, kArrowHolder, true}, {2, kMissileHolder, false}, {0.5f, kMissileHolder, false},
+        {0, kBombHolder, false}, {1, kArrowHolder, true}, {2, kBombHolder, false}, {0.5f, kBombHolder, false},
     };
     for (const auto& c : cases) {
         WorldRig rig;

@@ -56,7 +56,7 @@ TEST(UnCompressPlane, TakesEveryFieldOfAHandWrittenRecord) {
 
     JetState expected = {300, -5, 5, 2, 0, 0, 7, 128, 9, 3, 1, 5 * 201, 201, 402, 3, {}};
     expected.Shots[0] = {kArrowHolder, kMissileShot, 5, 12, 400, 128};  // not stepped: it stands where it was sent
-    expected.Shots[1] = {kMissileHolder, kBombShot, 2, kShotFree, 1, 2};
+    expected.Shots[1] = {kBombHolder, kBombShot, 2, kShotFree, 1, 2};
     for (int slot = 2; slot < kShotSlots; ++slot) expected.Shots[static_cast<size_t>(slot)].ShotState = kShotFree;
     EXPECT_EQ(StateOf(jet), expected);
     EXPECT_EQ(rig.session.UserDeaths[3], 1);
@@ -136,7 +136,7 @@ TEST(UnCompressPlane, TheStatisticsGoToThePartnerThatDrivesTheJetOnly) {
 }
 
 TEST(UnCompressPlane, AShotIsDrawnFromArrowOnlyForKindOne) {
-    const struct { float kind; int32_t holder; } cases[] = {{kBombShot, kMissileHolder}, {kMissileShot, kArrowHolder}};
+    const struct { float kind; int32_t holder; } cases[] = {{kBombShot, kBombHolder}, {kMissileShot, kArrowHolder}};
     for (const auto& c : cases) {
         WorldRig rig;
         Plane& jet = PartnerJet(rig, 0, 0);
@@ -166,7 +166,7 @@ TEST(UnCompressPlane, ReceivedExplosionsRunOneStepAndFlyingShotsStandStill) {
     EXPECT_EQ(shots[0], (ShotRec{kArrowHolder, kMissileShot, 1, kShotBigCloud, 300, 200}));
     EXPECT_EQ(shots[1].ShotState, kShotSmallCloud);
     EXPECT_EQ(shots[2].ShotState, kShotFree);
-    EXPECT_EQ(shots[3], (ShotRec{kMissileHolder, kBombShot, 6, 9, 700, 400}));
+    EXPECT_EQ(shots[3], (ShotRec{kBombHolder, kBombShot, 6, 9, 700, 400}));
     EXPECT_EQ(jet.ShotNum, 3);
     EXPECT_EQ(rig.services.sounds.size(), 1u);  // the one impact
 }
