@@ -3,10 +3,6 @@
 #include <QEventLoop>
 #include <QTimer>
 
-#include "dialogs/about_ss.h"
-#include "dialogs/advance_dialog.h"
-#include "dialogs/communicate.h"
-#include "dialogs/explode_form.h"
 #include "dialogs/form_layout.h"
 #include "dialogs/ssconfig.h"
 #include "platform/preview_host.h"
@@ -62,30 +58,9 @@ void Startup::ClosingSteps() {
 void Startup::RunSettingsDialog() {
     LoadSettings(settings, registry_);
     session.RunMode = kPreviewMode;
-    SSconfig dialog(settings, registry_, SubDialogsOfSettings());
+    SSconfig dialog(settings, registry_);
     CentreOnScreen(dialog);
     dialog.exec();
-}
-
-// Each press opens a fresh window, centred, with no owner.
-SubDialogs Startup::SubDialogsOfSettings() {
-    SubDialogs open;
-    open.about = [] {
-        AboutSS about;
-        CentreOnScreen(about);
-        ExplodeForm(about, -1);  // grown from the centre
-    };
-    open.advanced = [this] {
-        Advance advance(settings);
-        CentreOnScreen(advance);
-        advance.exec();
-    };
-    open.communicate = [this] {
-        Communicate communicate(settings);
-        CentreOnScreen(communicate);
-        communicate.exec();
-    };
-    return open;
 }
 
 std::unique_ptr<SSForm> Startup::LoadSaverWindow() {

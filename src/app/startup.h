@@ -34,7 +34,6 @@ public:
 
 private:
     void RunSettingsDialog();
-    SubDialogs SubDialogsOfSettings();
     void RunPreview(const std::string& commandText);
     void RunSaver();
     void RunPlay();

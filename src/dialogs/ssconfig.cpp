@@ -6,6 +6,10 @@
 #include <QPushButton>
 
 #include "assets/assets.h"
+#include "dialogs/about_ss.h"
+#include "dialogs/advance_dialog.h"
+#include "dialogs/communicate.h"
+#include "dialogs/explode_form.h"
 #include "dialogs/form_layout.h"
 #include "dialogs/setting_bar.h"
 #include "core/numbers.h"
@@ -130,8 +134,8 @@ const BarSpec& SpecOf(const SSconfig& dialog, const SettingBar* bar) {
 
 }  // namespace
 
-SSconfig::SSconfig(Settings& settings, Registry& registry, SubDialogs subDialogs, QWidget* parent)
-    : QDialog(parent), settings_(settings), registry_(registry), subDialogs_(std::move(subDialogs)) {
+SSconfig::SSconfig(Settings& settings, Registry& registry, QWidget* parent)
+    : QDialog(parent), settings_(settings), registry_(registry) {
     setObjectName("SSconfig");
     setWindowTitle(QString::fromLatin1(kApplicationTitle));
     setWindowIcon(ProgramIcon());
@@ -282,16 +286,24 @@ void SSconfig::Default_Click() {
     Apply->setEnabled(true);
 }
 
+// Each press opens a fresh window, centred on the screen, with no owner; it
+// changes the settings in memory only, for OK to save.
 void SSconfig::Aboutshow_Click() {
-    if (subDialogs_.about) subDialogs_.about();
+    AboutSS about;
+    CentreOnScreen(about);
+    ExplodeForm(about, -1);  // grown from the centre
 }
 
 void SSconfig::AdvOpt_Click() {
-    if (subDialogs_.advanced) subDialogs_.advanced();
+    Advance advance(settings_);
+    CentreOnScreen(advance);
+    advance.exec();
 }
 
 void SSconfig::CommOpt_Click() {
-    if (subDialogs_.communicate) subDialogs_.communicate();
+    Communicate communicate(settings_);
+    CentreOnScreen(communicate);
+    communicate.exec();
 }
 
 void SSconfig::Bar_Change(int bar) {

@@ -4,7 +4,6 @@
 
 #include <QDialog>
 #include <array>
-#include <functional>
 
 class QCheckBox;
 class QLabel;
@@ -17,20 +16,13 @@ class Registry;
 class SettingBar;
 struct Settings;
 
-// What the three further buttons open; each returns when its window has closed.
-struct SubDialogs {
-    std::function<void()> about;
-    std::function<void()> advanced;
-    std::function<void()> communicate;
-};
-
 class SSconfig : public QDialog {
     Q_OBJECT
 public:
     static constexpr int kBars = 12;
     static constexpr int kBoxes = 7;
 
-    SSconfig(Settings& settings, Registry& registry, SubDialogs subDialogs = {}, QWidget* parent = nullptr);
+    SSconfig(Settings& settings, Registry& registry, QWidget* parent = nullptr);
 
     // Controls by their names, for the handlers and for tests.
     SettingBar* CEventTime;
@@ -90,7 +82,6 @@ private:
 
     Settings& settings_;
     Registry& registry_;
-    SubDialogs subDialogs_;
 };
 
 }  // namespace vorlan

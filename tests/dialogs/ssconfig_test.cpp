@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include "dialogs/setting_bar.h"
 #include "dialogs/ssconfig.h"
@@ -232,6 +233,43 @@ TEST_F(SettingsDialog, ControlsCarryTheirCaptionsTipsAndTabOrder) {
         at = at->nextInFocusChain();
         while (at->focusPolicy() == Qt::NoFocus) at = at->nextInFocusChain();
         EXPECT_EQ(at, expected[i]) << i;
+    }
+}
+
+}  // namespace
+}  // namespace vorlan
+
+namespace vorlan {
+namespace {
+
+// Each of the three further buttons opens its own window over the dialog,
+// modal, and the dialog is back when that window closes.
+TEST_F(SettingsDialog, EachFurtherButtonOpensItsWindow) {
+    SSconfig dialog(settings, registry);
+    dialog.show();
+    const struct { QPushButton* button; const char* window; } cases[] = {
+        {dialog.AdvOpt, "vorlan::Advance"},
+        {dialog.CommOpt, "vorlan::Communicate"},
+        {dialog.Aboutshow, "vorlan::AboutSS"},
+    };
+    for (const auto& c : cases) {
+        QString opened;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            QWidget* window = QApplication::activeModalWidget();
+            if (!window || window == &dialog || !window->isVisible()) {
+                for (QWidget* top : QApplication::topLevelWidgets())
+                    if (top != &dialog && top->isVisible() && QString(top->metaObject()->className()) == c.window)
+                        window = top;
+            }
+            if (!window || window == &dialog || !window->isVisible()) return;
+            opened = window->metaObject()->className();
+            window->close();
+        });
+        poll.start(10);
+        QTest::mouseClick(c.button, Qt::LeftButton);
+        poll.stop();
+        EXPECT_EQ(opened, c.window);
     }
 }
 
