@@ -3,6 +3,8 @@
 // window's services recorded.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <vector>
 
 #include "core/session.h"
@@ -62,10 +64,12 @@ struct WorldRig {
         Plane& plane = world.Planes[index];
         // Turning sets the heading together with its sheet column.
         plane.UserID = kComputerJet;
-        while (plane.dir != dir) {
+        // Any heading is at most four turns away: a wrong turn fails instead of looping.
+        for (int turns = 0; plane.dir != dir && turns < kHeadings; ++turns) {
             float head = dir;
             plane.ChangeDir(world, head);
         }
+        if (plane.dir != dir) ADD_FAILURE() << "jet " << index << " never turned to heading " << dir;
         plane.X = x, plane.Y = y, plane.UserID = owner;
         return plane;
     }
