@@ -92,12 +92,7 @@ QString RangeMessage(double first, double last) {
 }  // namespace
 
 Advance::Advance(Settings& settings, QWidget* parent) : QDialog(parent), settings_(settings) {
-    setObjectName("Advance");
-    setWindowTitle(QStringLiteral("Advance Options"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint);
-    setFont(DialogFont());
-    setFixedSize(Twips(0, 0, 5175, 3060).size());
+    SetUpFixedDialog(*this, "Advance", QStringLiteral("Advance Options"), Twips(0, 0, 5175, 3060).size());
 
     Frame1 = new QGroupBox(this);
     Frame1->setObjectName("Frame1");

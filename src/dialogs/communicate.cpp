@@ -48,12 +48,7 @@ QString Latin1(const std::string& text) {
 }  // namespace
 
 Communicate::Communicate(Settings& settings, QWidget* parent) : QDialog(parent), settings_(settings) {
-    setObjectName("Communicate");
-    setWindowTitle(QStringLiteral("Communication Options"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint);
-    setFont(DialogFont());
-    setFixedSize(Twips(0, 0, 4590, 4245).size());
+    SetUpFixedDialog(*this, "Communicate", QStringLiteral("Communication Options"), Twips(0, 0, 4590, 4245).size());
 
     Frame1 = new QGroupBox(this);
     Frame1->setObjectName("Frame1");

@@ -33,4 +33,13 @@ QPushButton* PlaceButton(QWidget* parent, const QString& name, const QString& ca
 
 void CentreOnScreen(QWidget& window) { window.move(CentredOnScreen(window.frameGeometry().size())); }
 
+void SetUpFixedDialog(QWidget& dialog, const QString& name, const QString& title, const QSize& size) {
+    dialog.setObjectName(name);
+    dialog.setWindowTitle(title);
+    dialog.setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    dialog.setFont(DialogFont());
+    dialog.setFixedSize(size);
+}
+
 }  // namespace vorlan

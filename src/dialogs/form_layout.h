@@ -37,6 +37,9 @@ QLabel* PlaceLabel(QWidget* parent, const QString& name, const QString& text, co
 QPushButton* PlaceButton(QWidget* parent, const QString& name, const QString& caption, const QRect& where,
                          const QString& tip);
 
+// A dialog of fixed size with a title bar and a close button, in the dialogs' face.
+void SetUpFixedDialog(QWidget& dialog, const QString& name, const QString& title, const QSize& size);
+
 // Left and top that centre a window of the given size on the primary screen.
 QPoint CentredOnScreen(const QSize& size);
 

@@ -136,13 +136,8 @@ const BarSpec& SpecOf(const SSconfig& dialog, const SettingBar* bar) {
 
 SSconfig::SSconfig(Settings& settings, Registry& registry, QWidget* parent)
     : QDialog(parent), settings_(settings), registry_(registry) {
-    setObjectName("SSconfig");
-    setWindowTitle(QString::fromLatin1(kApplicationTitle));
+    SetUpFixedDialog(*this, "SSconfig", QString::fromLatin1(kApplicationTitle), Twips(0, 0, 9390, 4845).size());
     setWindowIcon(ProgramIcon());
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint);
-    setFont(DialogFont());
-    setFixedSize(Twips(0, 0, 9390, 4845).size());
 
     auto* panel = new QFrame(this);
     panel->setObjectName("Picture1");
