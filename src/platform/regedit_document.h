@@ -55,7 +55,7 @@ private:
     };
 
     static Entry Other(std::string raw);
-    static Entry ValueEntry(std::string name, const RegistryValue& value);
+    Entry ValueEntry(std::string name, const RegistryValue& value) const;
     static Entry ParseEntry(const std::vector<std::string_view>& lines, size_t& next);
     static Entry ParseKey(std::string_view line);
     static std::optional<Entry> ParseValue(const std::vector<std::string_view>& lines, size_t& next);
@@ -69,6 +69,7 @@ private:
     void insert(size_t index, Entry entry);
 
     std::vector<Entry> entries_;
+    std::string lineEnd_ = "\n";  // what the file's lines end with
 };
 
 }  // namespace vorlan
