@@ -66,6 +66,7 @@ LargeRegistry& Large() {
 }
 
 void BM_LoadSettings(benchmark::State& state) {
+    Large();  // made once, outside the timing
     Settings settings;
     for (auto _ : state) {
         LoadSettings(settings, Large().registry());
@@ -73,12 +74,13 @@ void BM_LoadSettings(benchmark::State& state) {
     }
     state.counters["file_MB"] = static_cast<double>(Large().size()) / (1 << 20);
 }
-BENCHMARK(BM_LoadSettings)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LoadSettings)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
 
 // Each save changes a value, so the file is written anew every time.
 void BM_SaveSettings(benchmark::State& state) {
     Settings settings;
     SetDefaults(settings);
+    Large();
     int round = 0;
     for (auto _ : state) {
         settings.PlaneNum = static_cast<float>(round++ % 9);
@@ -86,7 +88,7 @@ void BM_SaveSettings(benchmark::State& state) {
     }
     state.counters["file_MB"] = static_cast<double>(Large().size()) / (1 << 20);
 }
-BENCHMARK(BM_SaveSettings)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SaveSettings)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
 
 }  // namespace
 }  // namespace vorlan

@@ -25,7 +25,9 @@ std::string Lower(std::string_view text) {
 }
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-    return text.size() >= prefix.size() && Lower(text.substr(0, prefix.size())) == Lower(prefix);
+    return text.size() >= prefix.size() &&
+           std::equal(prefix.begin(), prefix.end(), text.begin(),
+                      [](char a, char b) { return LowerAscii(a) == LowerAscii(b); });
 }
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
@@ -238,7 +240,11 @@ bool RegeditDocument::CanStoreName(std::string_view name) { return !HoldsLineBre
 RegeditDocument::RegeditDocument(std::string_view text) {
     const std::vector<std::string_view> lines = SplitLines(text);
     lineEnd_ = LineEndOf(lines);
-    for (size_t next = 0; next < lines.size();) entries_.push_back(ParseEntry(lines, next));
+    entries_.reserve(lines.size());
+    for (size_t next = 0; next < lines.size();) {
+        entries_.push_back(ParseEntry(lines, next));
+        if (StartsSection(entries_.back())) sections_.push_back(entries_.size() - 1);
+    }
     if (entries_.empty()) {
         entries_.push_back(Other(std::string(kHeader) + lineEnd_));
         entries_.push_back(Other(lineEnd_));
@@ -256,8 +262,9 @@ std::string RegeditDocument::text() const {
 
 bool RegeditDocument::hasKey(std::string_view path) const {
     const std::string key = Lower(path);
-    return std::any_of(entries_.begin(), entries_.end(),
-                       [&](const Entry& entry) { return entry.kind == Kind::Key && IsWithin(entry.key, key); });
+    return std::any_of(sections_.begin(), sections_.end(), [&](size_t index) {
+        return entries_[index].kind == Kind::Key && IsWithin(entries_[index].key, key);
+    });
 }
 
 std::map<std::string, RegistryValue> RegeditDocument::valuesOf(std::string_view path) const {
@@ -287,8 +294,13 @@ bool RegeditDocument::remove(std::string_view path, std::string_view name) {
     const std::vector<size_t> named = valuesIn(path, name);
     for (auto index = named.rbegin(); index != named.rend(); ++index) {
         entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(*index));
+        for (size_t& section : sections_) section -= section > *index ? 1 : 0;
     }
     return !named.empty();
+}
+
+bool RegeditDocument::StartsSection(const Entry& entry) {
+    return entry.kind == Kind::Key || entry.kind == Kind::ForeignKey;
 }
 
 RegeditDocument::Entry RegeditDocument::Other(std::string raw) {
@@ -350,8 +362,9 @@ std::optional<RegeditDocument::Entry> RegeditDocument::ParseValue(const std::vec
     }
     if (!rest.starts_with('=')) return std::nullopt;
     rest.remove_prefix(1);
-    std::string data(rest);
-    if (StartsWithNoCase(data, "hex")) {
+    std::string data;  // the data of continued hex lines joined; else `rest` as it stands
+    if (StartsWithNoCase(rest, "hex") && TrimRight(rest).ends_with('\\')) {
+        data = rest;
         while (TrimRight(data).ends_with('\\')) {
             if (next == lines.size()) return std::nullopt;
             data = std::string(TrimRight(data));
@@ -359,8 +372,9 @@ std::optional<RegeditDocument::Entry> RegeditDocument::ParseValue(const std::vec
             data += TrimLeft(Content(lines[next]));
             raw += lines[next++];
         }
+        rest = data;
     }
-    std::optional<RegistryValue> value = ParseData(data);
+    std::optional<RegistryValue> value = ParseData(rest);
     if (!value) return std::nullopt;
     return Entry{std::move(raw), Kind::Value, {}, std::move(name), std::move(*value)};
 }
@@ -369,11 +383,11 @@ std::optional<RegeditDocument::Entry> RegeditDocument::ParseValue(const std::vec
 template <typename Visit>
 void RegeditDocument::forEachInKey(std::string_view path, Visit visit) const {
     const std::string key = Lower(path);
-    bool inKey = false;
-    for (size_t index = 0; index < entries_.size(); ++index) {
-        const Kind kind = entries_[index].kind;
-        if (kind == Kind::Key || kind == Kind::ForeignKey) inKey = kind == Kind::Key && entries_[index].key == key;
-        if (inKey) visit(index);
+    for (size_t k = 0; k < sections_.size(); ++k) {
+        const Entry& head = entries_[sections_[k]];
+        if (head.kind != Kind::Key || head.key != key) continue;
+        const size_t end = k + 1 < sections_.size() ? sections_[k + 1] : entries_.size();
+        for (size_t index = sections_[k]; index < end; ++index) visit(index);
     }
 }
 
@@ -408,6 +422,8 @@ void RegeditDocument::append(Entry entry) { insert(entries_.size(), std::move(en
 // A last line without its line end gets one, so that the new entry starts a line of its own.
 void RegeditDocument::insert(size_t index, Entry entry) {
     if (index > 0 && !entries_[index - 1].raw.ends_with('\n')) entries_[index - 1].raw += lineEnd_;
+    for (size_t& section : sections_) section += section >= index ? 1 : 0;
+    if (StartsSection(entry)) sections_.insert(std::lower_bound(sections_.begin(), sections_.end(), index), index);
     entries_.insert(entries_.begin() + static_cast<std::ptrdiff_t>(index), std::move(entry));
 }
 

@@ -54,6 +54,7 @@ private:
         RegistryValue value;
     };
 
+    static bool StartsSection(const Entry& entry);
     static Entry Other(std::string raw);
     Entry ValueEntry(std::string name, const RegistryValue& value) const;
     static Entry ParseEntry(const std::vector<std::string_view>& lines, size_t& next);
@@ -69,6 +70,7 @@ private:
     void insert(size_t index, Entry entry);
 
     std::vector<Entry> entries_;
+    std::vector<size_t> sections_;  // where each key line stands in entries_, in order: keys are found fast
     std::string lineEnd_ = "\n";  // what the file's lines end with
 };
 

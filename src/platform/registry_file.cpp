@@ -139,7 +139,7 @@ RegistryFile::Snapshot::~Snapshot() { file_.snapshot_.reset(); }
 
 RegistryFile::Batch::Batch(RegistryFile& file) : file_(file) {
     Reading start = file_.read();
-    RegeditDocument document = start.document;
+    RegeditDocument document = std::move(start.document);  // the batch needs only the start's text
     file_.pending_ = Pending{std::move(start), std::move(document), {}};
 }
 

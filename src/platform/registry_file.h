@@ -106,7 +106,7 @@ private:
     };
     using Change = std::function<long(RegeditDocument&)>;
     struct Pending {
-        Reading start;                // the file when the batch began
+        Reading start;                // the file's text when the batch began
         RegeditDocument document;     // that file with the batch's writes
         std::vector<Change> changes;  // the writes, to make again on a file that changed since
     };
