@@ -1,5 +1,6 @@
 #include "core/numbers.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -27,6 +28,29 @@ Int NearestClamped(double value) {
     if (rounded <= std::numeric_limits<Int>::min()) return std::numeric_limits<Int>::min();
     if (rounded >= std::numeric_limits<Int>::max()) return std::numeric_limits<Int>::max();
     return static_cast<Int>(rounded);
+}
+
+// The power of ten of a number's first significant digit: "0.05" gives -2, "120e3" gives 5.
+// It tells a number too small for a double from one too large, with or without an exponent.
+long long PowerOfTen(std::string_view number) {
+    constexpr long long kFarBeyondAnyDouble = 1'000'000'000;
+    if (number.front() == '-' || number.front() == '+') number.remove_prefix(1);
+    const size_t exponentAt = std::min(number.find_first_of("eE"), number.size());
+    const std::string_view digits = number.substr(0, exponentAt);
+    const size_t point = std::min(digits.find('.'), digits.size());
+    const size_t significant = digits.find_first_of("123456789");
+    if (significant == std::string_view::npos) return 0;
+    long long power = significant < point ? static_cast<long long>(point - significant) - 1
+                                          : -static_cast<long long>(significant - point);
+    if (exponentAt < number.size()) {
+        std::string_view exponent = number.substr(exponentAt + 1);
+        const bool negative = exponent.front() == '-';
+        if (exponent.front() == '-' || exponent.front() == '+') exponent.remove_prefix(1);
+        long long value = 0;
+        for (char c : exponent) value = std::min(value * 10 + (c - '0'), kFarBeyondAnyDouble);
+        power += negative ? -value : value;
+    }
+    return power;
 }
 
 }  // namespace
@@ -75,12 +99,10 @@ double LeadingNumber(std::string_view text) {
     const char* first = text.data() + start;
     if (*first == '+') ++first;
     double value = 0;
-    const auto result = std::from_chars(first, text.data() + at, value);
+    const std::string_view number(first, static_cast<size_t>(text.data() + at - first));
+    const auto result = std::from_chars(number.data(), number.data() + number.size(), value);
     if (result.ec == std::errc::result_out_of_range) {
-        const std::string_view number(first, text.data() + at - first);
-        const size_t exponent = number.find_first_of("eE");
-        const bool tiny = exponent != std::string_view::npos && number[exponent + 1] == '-';
-        const double magnitude = tiny ? 0.0 : HUGE_VAL;
+        const double magnitude = PowerOfTen(number) < 0 ? 0.0 : HUGE_VAL;
         return number.front() == '-' ? -magnitude : magnitude;
     }
     return value;

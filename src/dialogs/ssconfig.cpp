@@ -15,6 +15,7 @@
 #include "core/numbers.h"
 #include "core/program.h"
 #include "core/settings.h"
+#include "platform/write_failure_box.h"
 #include "shell/settings_storage.h"
 
 namespace vorlan {
@@ -265,9 +266,13 @@ void SSconfig::Apply_Click() {
     Apply->setEnabled(false);
 }
 
+// A save that fails says so and keeps the dialog open, so the user can try again or cancel.
 void SSconfig::SSconfig_OK_Click() {
     Apply_Click();
-    SaveSettings(settings_, registry_);
+    if (const std::optional<WriteFailure> failure = SaveSettings(settings_, registry_)) {
+        ShowWriteFailure(this, QStringLiteral("The settings could not be saved."), *failure);
+        return;
+    }
     SSconfig_Cancel_Click();
 }
 

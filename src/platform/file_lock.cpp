@@ -1,6 +1,7 @@
 #include "platform/file_lock.h"
 
 #include <system_error>
+#include <thread>
 #include <utility>
 
 #ifdef _WIN32
@@ -32,6 +33,8 @@ intptr_t OpenLockFile(const std::filesystem::path& path) {
 
 void CloseLockFile(intptr_t file) { CloseHandle(AsHandle(file)); }
 
+std::error_code LastError() { return std::error_code(static_cast<int>(GetLastError()), std::system_category()); }
+
 Outcome Lock(intptr_t file, LockMode mode, bool wait) {
     DWORD flags = (mode == LockMode::Exclusive ? LOCKFILE_EXCLUSIVE_LOCK : 0) | (wait ? 0 : LOCKFILE_FAIL_IMMEDIATELY);
     OVERLAPPED whole{};
@@ -55,6 +58,8 @@ intptr_t OpenLockFile(const std::filesystem::path& path) {
 
 void CloseLockFile(intptr_t file) { ::close(static_cast<int>(file)); }
 
+std::error_code LastError() { return std::error_code(errno != 0 ? errno : EIO, std::generic_category()); }
+
 Outcome Lock(intptr_t file, LockMode mode, bool wait) {
     const int operation = (mode == LockMode::Exclusive ? LOCK_EX : LOCK_SH) | (wait ? 0 : LOCK_NB);
     int result = 0;
@@ -70,33 +75,61 @@ Outcome Share(intptr_t file) { return Lock(file, LockMode::Shared, true); }
 
 #endif
 
+// The platforms offer no timed lock: ask again and again until the time is up.
+Outcome LockWithin(intptr_t file, LockMode mode, std::chrono::milliseconds patience) {
+    constexpr auto kPause = std::chrono::milliseconds(10);
+    const auto deadline = std::chrono::steady_clock::now() + patience;
+    for (;;) {
+        const Outcome outcome = Lock(file, mode, false);
+        if (outcome != Outcome::Busy || std::chrono::steady_clock::now() >= deadline) return outcome;
+        std::this_thread::sleep_for(kPause);
+    }
+}
+
 }  // namespace
 
-FileLock::FileLock(const std::filesystem::path& path, LockMode mode) : FileLock(path, mode, true) {}
+FileLock::FileLock(const std::filesystem::path& path, LockMode mode) : FileLock(path, mode, std::nullopt) {}
 
-FileLock FileLock::TryLock(const std::filesystem::path& path, LockMode mode) { return FileLock(path, mode, false); }
+FileLock FileLock::TryLock(const std::filesystem::path& path, LockMode mode) {
+    return FileLock(path, mode, std::chrono::milliseconds(0));
+}
 
-FileLock::FileLock(const std::filesystem::path& path, LockMode mode, bool wait) : file_(OpenLockFile(path)) {
-    if (file_ == -1) return;
-    const Outcome outcome = Lock(file_, mode, wait);
+FileLock FileLock::WaitFor(const std::filesystem::path& path, LockMode mode, std::chrono::milliseconds patience) {
+    return FileLock(path, mode, patience);
+}
+
+FileLock::FileLock(const std::filesystem::path& path, LockMode mode, std::optional<std::chrono::milliseconds> patience)
+    : file_(OpenLockFile(path)) {
+    if (file_ == -1) {
+        error_ = LastError();
+        return;
+    }
+    const Outcome outcome = patience ? LockWithin(file_, mode, *patience) : Lock(file_, mode, true);
     if (outcome == Outcome::Held) {
         state_ = State::Held;
         return;
     }
+    const std::error_code why = LastError();
     release();
-    if (outcome == Outcome::Busy) state_ = State::Busy;
+    if (outcome == Outcome::Busy)
+        state_ = State::Busy;
+    else
+        error_ = why;
 }
 
 FileLock::~FileLock() { release(); }
 
 FileLock::FileLock(FileLock&& other) noexcept
-    : file_(std::exchange(other.file_, -1)), state_(std::exchange(other.state_, State::None)) {}
+    : file_(std::exchange(other.file_, -1)),
+      state_(std::exchange(other.state_, State::None)),
+      error_(std::exchange(other.error_, {})) {}
 
 FileLock& FileLock::operator=(FileLock&& other) noexcept {
     if (this != &other) {
         release();
         file_ = std::exchange(other.file_, -1);
         state_ = std::exchange(other.state_, State::None);
+        error_ = std::exchange(other.error_, {});
     }
     return *this;
 }
@@ -115,12 +148,23 @@ void FileLock::release() {
     state_ = State::None;
 }
 
-bool CreatePrivateFolder(const std::filesystem::path& folder) {
-    std::error_code error;
+bool CreatePrivateFolder(const std::filesystem::path& folder, std::error_code& error) {
+    error.clear();
     if (folder.empty() || std::filesystem::is_directory(folder, error)) return true;
-    if (folder.parent_path() == folder || !CreatePrivateFolder(folder.parent_path())) return false;
+    if (folder.parent_path() == folder) {
+        if (!error) error = std::make_error_code(std::errc::no_such_file_or_directory);
+        return false;
+    }
+    if (!CreatePrivateFolder(folder.parent_path(), error)) return false;
     if (!std::filesystem::create_directory(folder, error)) {
-        return std::filesystem::is_directory(folder, error);  // another process made it first
+        std::error_code made = error;
+        if (std::filesystem::is_directory(folder, made)) {  // another process made it first
+            error.clear();
+            return true;
+        }
+        if (!error || error == std::errc::file_exists)  // a file stands in its place
+            error = std::make_error_code(std::errc::not_a_directory);
+        return false;
     }
     std::filesystem::permissions(folder, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace,
                                  error);

@@ -2,8 +2,11 @@
 // A lock lasts as long as its object, and never longer than its process.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
+#include <system_error>
 
 namespace vorlan {
 
@@ -17,6 +20,8 @@ public:
     FileLock(const std::filesystem::path& path, LockMode mode);
     // Gives up at once when another holds a conflicting lock (then busy()).
     static FileLock TryLock(const std::filesystem::path& path, LockMode mode);
+    // Gives up when another still holds a conflicting lock after `patience` (then busy()).
+    static FileLock WaitFor(const std::filesystem::path& path, LockMode mode, std::chrono::milliseconds patience);
 
     ~FileLock();
     FileLock(FileLock&& other) noexcept;
@@ -27,6 +32,8 @@ public:
     bool held() const { return state_ == State::Held; }
     // The lock was refused because another holds it; false when the lock file could not be opened.
     bool busy() const { return state_ == State::Busy; }
+    // Why the lock file could not be opened or locked; empty while held or busy.
+    std::error_code error() const { return error_; }
 
     // Turns a held exclusive lock into a shared one. Platforms may let go for an instant in between.
     bool share();
@@ -34,14 +41,17 @@ public:
 private:
     enum class State { None, Held, Busy };
 
-    FileLock(const std::filesystem::path& path, LockMode mode, bool wait);
+    // Without patience it waits as long as it takes.
+    FileLock(const std::filesystem::path& path, LockMode mode, std::optional<std::chrono::milliseconds> patience);
     void release();
 
     intptr_t file_ = -1;  // a descriptor, or a Windows handle
     State state_ = State::None;
+    std::error_code error_;
 };
 
 // Creates a folder and its missing parents, each new one open to its owner only (0700).
-bool CreatePrivateFolder(const std::filesystem::path& folder);
+// On failure `error` holds the system's reason.
+bool CreatePrivateFolder(const std::filesystem::path& folder, std::error_code& error);
 
 }  // namespace vorlan

@@ -90,12 +90,18 @@ bool ScreenSaverPassword::check(const std::string& password) {
     return hash.empty() ? password.empty() : MatchesHash(password, hash);
 }
 
-bool ScreenSaverPassword::store(const std::string& password) {
-    if (password.empty())
-        return removeValue(kPasswordHashValue) == ERROR_SUCCESS && setText(kUsePasswordValue, "0") == ERROR_SUCCESS;
-    const std::optional<std::string> hash = HashPassword(password);
-    if (!hash) return false;
-    return setText(kPasswordHashValue, *hash) == ERROR_SUCCESS && setText(kUsePasswordValue, "1") == ERROR_SUCCESS;
+std::optional<WriteFailure> ScreenSaverPassword::store(const std::string& password) {
+    const std::optional<std::string> hash = password.empty() ? std::string() : HashPassword(password);
+    if (!hash) return WriteFailure{file_.path(), "The password cannot be hashed."};
+    RegistryFile::Batch batch(file_);
+    if (password.empty()) {
+        removeValue(kPasswordHashValue);
+        setText(kUsePasswordValue, "0");
+    } else {
+        setText(kPasswordHashValue, *hash);
+        setText(kUsePasswordValue, "1");
+    }
+    return batch.commit();
 }
 
 // Whatever the value holds up to its first zero byte; any type counts, so a value

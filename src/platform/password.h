@@ -39,9 +39,9 @@ public:
     // The password as UTF-8 bytes. Without a stored password only the empty one is right.
     bool check(const std::string& password);
     // Stores the hash and switches the password on, or, for an empty password, removes
-    // the hash and switches it off. False when it cannot be hashed (nothing changes then)
-    // or the registry file cannot be written.
-    bool store(const std::string& password);
+    // the hash and switches it off, both in one write. Gives why when the password cannot
+    // be hashed or the registry file cannot be written; nothing changes then.
+    std::optional<WriteFailure> store(const std::string& password);
 
 private:
     std::string storedHash();

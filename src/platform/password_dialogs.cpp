@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/password.h"
+#include "platform/write_failure_box.h"
 
 namespace vorlan {
 namespace {
@@ -173,8 +174,10 @@ void PasswordChangeDialog::accept() {
         refuse(QStringLiteral("The new passwords do not match."), {newEdit_, confirmEdit_});
         return;
     }
-    if (!password_.store(Utf8(newEdit_->text()))) {
-        refuse(QStringLiteral("The password could not be saved."), {newEdit_, confirmEdit_});
+    // A failed save keeps what was typed, so the user can try again or cancel.
+    if (const std::optional<WriteFailure> failure = password_.store(Utf8(newEdit_->text()))) {
+        message_->setText(QStringLiteral("The password could not be saved."));
+        ShowWriteFailure(this, QStringLiteral("The password could not be saved."), *failure);
         return;
     }
     QDialog::accept();

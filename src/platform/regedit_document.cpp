@@ -25,7 +25,9 @@ std::string Lower(std::string_view text) {
 }
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-    return text.size() >= prefix.size() && Lower(text.substr(0, prefix.size())) == Lower(prefix);
+    return text.size() >= prefix.size() &&
+           std::equal(prefix.begin(), prefix.end(), text.begin(),
+                      [](char a, char b) { return LowerAscii(a) == LowerAscii(b); });
 }
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
@@ -139,7 +141,7 @@ std::optional<std::vector<uint8_t>> ParseHexBytes(std::string_view list) {
 }
 
 // `start` followed by the bytes, wrapped onto continuation lines ending in "\".
-std::string HexLines(std::string start, const std::vector<uint8_t>& bytes) {
+std::string HexLines(std::string start, const std::vector<uint8_t>& bytes, std::string_view lineEnd) {
     std::string lines = std::move(start);
     size_t lineStart = 0;
     for (size_t i = 0; i < bytes.size(); ++i) {
@@ -148,12 +150,13 @@ std::string HexLines(std::string start, const std::vector<uint8_t>& bytes) {
         if (i + 1 == bytes.size()) break;
         lines += ',';
         if (lines.size() - lineStart > kHexLineWidth) {
-            lines += "\\\n";
+            lines += '\\';
+            lines += lineEnd;
             lineStart = lines.size();
             lines += "  ";
         }
     }
-    return lines + '\n';
+    return lines + std::string(lineEnd);
 }
 
 // ---- Keys and names
@@ -165,8 +168,8 @@ std::optional<std::string> KeyPath(std::string_view subKey) {
     return std::string(subKey);
 }
 
-std::string KeyLine(std::string_view path) {
-    return "[" + std::string(kRoot) + (path.empty() ? "" : "\\") + std::string(path) + "]\n";
+std::string KeyLine(std::string_view path, std::string_view lineEnd) {
+    return "[" + std::string(kRoot) + (path.empty() ? "" : "\\") + std::string(path) + "]" + std::string(lineEnd);
 }
 
 // Lies at `key` or below it.
@@ -182,13 +185,18 @@ uint32_t LittleEndian(const std::vector<uint8_t>& bytes) {
     return bytes[0] | bytes[1] << 8 | bytes[2] << 16 | static_cast<uint32_t>(bytes[3]) << 24;
 }
 
-std::string Render(std::string_view name, const RegistryValue& value) {
+std::string Render(std::string_view name, const RegistryValue& value, std::string_view lineEnd) {
     const std::string start = NameField(name) + '=';
     const std::string_view text(reinterpret_cast<const char*>(value.data.data()), value.data.size());
-    if (value.type == REG_SZ && !HoldsLineBreakOrZero(text)) return start + Quote(text) + '\n';
+    if (value.type == REG_SZ && !HoldsLineBreakOrZero(text)) return start + Quote(text) + std::string(lineEnd);
     if (value.type == REG_DWORD && value.data.size() == 4)
-        return start + "dword:" + HexNumber(LittleEndian(value.data), 8) + '\n';
-    return HexLines(start + "hex(" + HexNumber(value.type, 1) + "):", value.data);
+        return start + "dword:" + HexNumber(LittleEndian(value.data), 8) + std::string(lineEnd);
+    return HexLines(start + "hex(" + HexNumber(value.type, 1) + "):", value.data, lineEnd);
+}
+
+// The line end of the file's first line: a file written with CR LF keeps them on the lines rewritten.
+std::string LineEndOf(const std::vector<std::string_view>& lines) {
+    return !lines.empty() && lines.front().ends_with("\r\n") ? "\r\n" : "\n";
 }
 
 std::optional<RegistryValue> ParseData(std::string_view data) {
@@ -231,23 +239,32 @@ bool RegeditDocument::CanStoreName(std::string_view name) { return !HoldsLineBre
 
 RegeditDocument::RegeditDocument(std::string_view text) {
     const std::vector<std::string_view> lines = SplitLines(text);
-    for (size_t next = 0; next < lines.size();) entries_.push_back(ParseEntry(lines, next));
+    lineEnd_ = LineEndOf(lines);
+    entries_.reserve(lines.size());
+    for (size_t next = 0; next < lines.size();) {
+        entries_.push_back(ParseEntry(lines, next));
+        if (StartsSection(entries_.back())) sections_.push_back(entries_.size() - 1);
+    }
     if (entries_.empty()) {
-        entries_.push_back(Other(std::string(kHeader) + '\n'));
-        entries_.push_back(Other("\n"));
+        entries_.push_back(Other(std::string(kHeader) + lineEnd_));
+        entries_.push_back(Other(lineEnd_));
     }
 }
 
 std::string RegeditDocument::text() const {
+    size_t size = 0;
+    for (const Entry& entry : entries_) size += entry.raw.size();
     std::string text;
+    text.reserve(size);
     for (const Entry& entry : entries_) text += entry.raw;
     return text;
 }
 
 bool RegeditDocument::hasKey(std::string_view path) const {
     const std::string key = Lower(path);
-    return std::any_of(entries_.begin(), entries_.end(),
-                       [&](const Entry& entry) { return entry.kind == Kind::Key && IsWithin(entry.key, key); });
+    return std::any_of(sections_.begin(), sections_.end(), [&](size_t index) {
+        return entries_[index].kind == Kind::Key && IsWithin(entries_[index].key, key);
+    });
 }
 
 std::map<std::string, RegistryValue> RegeditDocument::valuesOf(std::string_view path) const {
@@ -257,9 +274,9 @@ std::map<std::string, RegistryValue> RegeditDocument::valuesOf(std::string_view 
 }
 
 void RegeditDocument::addKey(std::string_view path) {
-    if (!IsBlankLine(entries_.back().raw)) append(Other("\n"));
-    append(Entry{KeyLine(path), Kind::Key, Lower(path), {}, {}});
-    append(Other("\n"));
+    if (!IsBlankLine(entries_.back().raw)) append(Other(lineEnd_));
+    append(Entry{KeyLine(path, lineEnd_), Kind::Key, Lower(path), {}, {}});
+    append(Other(lineEnd_));
 }
 
 void RegeditDocument::set(std::string_view path, std::string_view name, const RegistryValue& value) {
@@ -277,16 +294,21 @@ bool RegeditDocument::remove(std::string_view path, std::string_view name) {
     const std::vector<size_t> named = valuesIn(path, name);
     for (auto index = named.rbegin(); index != named.rend(); ++index) {
         entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(*index));
+        for (size_t& section : sections_) section -= section > *index ? 1 : 0;
     }
     return !named.empty();
+}
+
+bool RegeditDocument::StartsSection(const Entry& entry) {
+    return entry.kind == Kind::Key || entry.kind == Kind::ForeignKey;
 }
 
 RegeditDocument::Entry RegeditDocument::Other(std::string raw) {
     return Entry{std::move(raw), Kind::Other, {}, {}, {}};
 }
 
-RegeditDocument::Entry RegeditDocument::ValueEntry(std::string name, const RegistryValue& value) {
-    return Entry{Render(name, value), Kind::Value, {}, std::move(name), value};
+RegeditDocument::Entry RegeditDocument::ValueEntry(std::string name, const RegistryValue& value) const {
+    return Entry{Render(name, value, lineEnd_), Kind::Value, {}, std::move(name), value};
 }
 
 // Reads the entry at lines[next] and moves `next` past its lines.
@@ -340,8 +362,9 @@ std::optional<RegeditDocument::Entry> RegeditDocument::ParseValue(const std::vec
     }
     if (!rest.starts_with('=')) return std::nullopt;
     rest.remove_prefix(1);
-    std::string data(rest);
-    if (StartsWithNoCase(data, "hex")) {
+    std::string data;  // the data of continued hex lines joined; else `rest` as it stands
+    if (StartsWithNoCase(rest, "hex") && TrimRight(rest).ends_with('\\')) {
+        data = rest;
         while (TrimRight(data).ends_with('\\')) {
             if (next == lines.size()) return std::nullopt;
             data = std::string(TrimRight(data));
@@ -349,8 +372,9 @@ std::optional<RegeditDocument::Entry> RegeditDocument::ParseValue(const std::vec
             data += TrimLeft(Content(lines[next]));
             raw += lines[next++];
         }
+        rest = data;
     }
-    std::optional<RegistryValue> value = ParseData(data);
+    std::optional<RegistryValue> value = ParseData(rest);
     if (!value) return std::nullopt;
     return Entry{std::move(raw), Kind::Value, {}, std::move(name), std::move(*value)};
 }
@@ -359,11 +383,11 @@ std::optional<RegeditDocument::Entry> RegeditDocument::ParseValue(const std::vec
 template <typename Visit>
 void RegeditDocument::forEachInKey(std::string_view path, Visit visit) const {
     const std::string key = Lower(path);
-    bool inKey = false;
-    for (size_t index = 0; index < entries_.size(); ++index) {
-        const Kind kind = entries_[index].kind;
-        if (kind == Kind::Key || kind == Kind::ForeignKey) inKey = kind == Kind::Key && entries_[index].key == key;
-        if (inKey) visit(index);
+    for (size_t k = 0; k < sections_.size(); ++k) {
+        const Entry& head = entries_[sections_[k]];
+        if (head.kind != Kind::Key || head.key != key) continue;
+        const size_t end = k + 1 < sections_.size() ? sections_[k + 1] : entries_.size();
+        for (size_t index = sections_[k]; index < end; ++index) visit(index);
     }
 }
 
@@ -397,7 +421,9 @@ void RegeditDocument::append(Entry entry) { insert(entries_.size(), std::move(en
 
 // A last line without its line end gets one, so that the new entry starts a line of its own.
 void RegeditDocument::insert(size_t index, Entry entry) {
-    if (index > 0 && !entries_[index - 1].raw.ends_with('\n')) entries_[index - 1].raw += '\n';
+    if (index > 0 && !entries_[index - 1].raw.ends_with('\n')) entries_[index - 1].raw += lineEnd_;
+    for (size_t& section : sections_) section += section >= index ? 1 : 0;
+    if (StartsSection(entry)) sections_.insert(std::lower_bound(sections_.begin(), sections_.end(), index), index);
     entries_.insert(entries_.begin() + static_cast<std::ptrdiff_t>(index), std::move(entry));
 }
 

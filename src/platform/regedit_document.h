@@ -54,8 +54,9 @@ private:
         RegistryValue value;
     };
 
+    static bool StartsSection(const Entry& entry);
     static Entry Other(std::string raw);
-    static Entry ValueEntry(std::string name, const RegistryValue& value);
+    Entry ValueEntry(std::string name, const RegistryValue& value) const;
     static Entry ParseEntry(const std::vector<std::string_view>& lines, size_t& next);
     static Entry ParseKey(std::string_view line);
     static std::optional<Entry> ParseValue(const std::vector<std::string_view>& lines, size_t& next);
@@ -69,6 +70,8 @@ private:
     void insert(size_t index, Entry entry);
 
     std::vector<Entry> entries_;
+    std::vector<size_t> sections_;  // where each key line stands in entries_, in order: keys are found fast
+    std::string lineEnd_ = "\n";  // what the file's lines end with
 };
 
 }  // namespace vorlan

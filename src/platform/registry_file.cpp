@@ -37,38 +37,115 @@ std::filesystem::path RegistryFile::DefaultPath() {
     return fs::path(".config") / inConfig;
 }
 
-// Reads under a shared lock, so that no writer is halfway.
-long RegistryFile::load(RegeditDocument& document) const {
+// The file itself: a symbolic link is followed, so that the lock and the new file lie beside
+// the file it names and the link stays in place.
+fs::path RegistryFile::file() const { return ThroughLinks(path_); }
+
+// Waits a little for a writer to finish, then reads the file as it stands: files are only ever
+// swapped in whole.
+RegistryFile::Reading RegistryFile::read() const {
+    const fs::path target = file();
     FileLock lock;
-    if (std::error_code error; fs::is_directory(FolderOf(path_), error)) {
-        lock = FileLock(LockPathOf(path_), LockMode::Shared);
+    if (std::error_code error; fs::is_directory(FolderOf(target), error)) {
+        lock = FileLock::WaitFor(LockPathOf(target), LockMode::Shared, kReaderPatience);
     }
-    std::string text;
-    switch (ReadWholeFile(path_, text)) {
-        case FileRead::Missing: return ERROR_FILE_NOT_FOUND;
-        case FileRead::Failed: return ERROR_ACCESS_DENIED;
-        case FileRead::Read: break;
+    Reading reading;
+    std::error_code error;
+    switch (ReadWholeFile(target, reading.text, error)) {
+        case FileRead::Missing: reading.status = ERROR_FILE_NOT_FOUND; break;
+        case FileRead::Failed: reading.status = ERROR_ACCESS_DENIED; break;
+        case FileRead::Read: reading.document = RegeditDocument(reading.text); break;
     }
-    document = RegeditDocument(text);
-    return ERROR_SUCCESS;
+    return reading;
+}
+
+// Lets `use` look at the file as the keys opened now see it: the batch's copy, the snapshot,
+// or a fresh reading.
+long RegistryFile::view(const std::function<long(const RegeditDocument&)>& use) const {
+    if (pending_) return use(pending_->document);
+    if (snapshot_) return snapshot_->status == ERROR_SUCCESS ? use(snapshot_->document) : snapshot_->status;
+    const Reading reading = read();
+    return reading.status == ERROR_SUCCESS ? use(reading.document) : reading.status;
+}
+
+// One change: kept in the batch while there is one, else written to the file at once.
+// `done` sees the file as the change left it.
+long RegistryFile::write(const Change& change, const std::function<void(const RegeditDocument&)>& done) {
+    if (pending_) {
+        const long status = change(pending_->document);
+        if (status == ERROR_SUCCESS) pending_->changes.push_back(change);
+        if (status == ERROR_SUCCESS) done(pending_->document);
+        return status;
+    }
+    const Written written = rewrite([&](const std::string& before, RegeditDocument& document) {
+        document = RegeditDocument(before);
+        return change(document);
+    });
+    if (written.status == ERROR_SUCCESS) done(written.document);
+    return written.status;
 }
 
 // Every write reads the file afresh under the exclusive lock, so that values other processes
-// wrote in between survive; the file is replaced only when its text changed.
-template <typename Change>
-long RegistryFile::modify(Change change, RegeditDocument& document) const {
-    if (!CreatePrivateFolder(FolderOf(path_))) return ERROR_ACCESS_DENIED;
-    const FileLock lock(LockPathOf(path_), LockMode::Exclusive);
-    if (!lock.held()) return ERROR_ACCESS_DENIED;
+// wrote in between survive; `make` builds the new file from that text. The file is replaced
+// only when its text changed.
+RegistryFile::Written RegistryFile::rewrite(
+    const std::function<long(const std::string& before, RegeditDocument& after)>& make) const {
+    Written written;
+    written.status = ERROR_ACCESS_DENIED;
+    written.file = file();
+    if (!CreatePrivateFolder(FolderOf(written.file), written.error)) return written;
+    const FileLock lock(LockPathOf(written.file), LockMode::Exclusive);
+    if (!lock.held()) {
+        written.error = lock.error();
+        return written;
+    }
     std::string before;
-    const FileRead read = ReadWholeFile(path_, before);
-    if (read == FileRead::Failed) return ERROR_ACCESS_DENIED;
-    document = RegeditDocument(before);
-    if (const long status = change(document); status != ERROR_SUCCESS) return status;
-    const std::string after = document.text();
-    if (read == FileRead::Read && after == before) return ERROR_SUCCESS;
-    return ReplaceFile(path_, after) ? ERROR_SUCCESS : ERROR_ACCESS_DENIED;
+    const FileRead read = ReadWholeFile(written.file, before, written.error);
+    if (read == FileRead::Failed) return written;
+    written.error.clear();
+    written.status = make(before, written.document);
+    if (written.status != ERROR_SUCCESS) return written;
+    const std::string after = written.document.text();
+    if (read == FileRead::Read && after == before) return written;
+    written.error = ReplaceFile(written.file, after);
+    if (written.error) written.status = ERROR_ACCESS_DENIED;
+    return written;
 }
+
+// The batch's writes go into the file as it stands now; when nobody changed it since the batch
+// began, the batch's copy is that file already.
+std::optional<WriteFailure> RegistryFile::commit() {
+    if (!pending_) return std::nullopt;
+    Pending pending = std::move(*pending_);
+    pending_.reset();
+    if (pending.changes.empty()) return std::nullopt;
+    const Written written = rewrite([&](const std::string& before, RegeditDocument& document) {
+        if (pending.start.status != ERROR_ACCESS_DENIED && before == pending.start.text) {
+            document = std::move(pending.document);
+            return ERROR_SUCCESS;
+        }
+        document = RegeditDocument(before);
+        for (const Change& change : pending.changes) change(document);
+        return ERROR_SUCCESS;
+    });
+    if (written.status == ERROR_SUCCESS) return std::nullopt;
+    const std::error_code error = written.error ? written.error : std::make_error_code(std::errc::io_error);
+    return WriteFailure{written.file, error.message()};
+}
+
+RegistryFile::Snapshot::Snapshot(RegistryFile& file) : file_(file) { file_.snapshot_ = file_.read(); }
+
+RegistryFile::Snapshot::~Snapshot() { file_.snapshot_.reset(); }
+
+RegistryFile::Batch::Batch(RegistryFile& file) : file_(file) {
+    Reading start = file_.read();
+    RegeditDocument document = std::move(start.document);  // the batch needs only the start's text
+    file_.pending_ = Pending{std::move(start), std::move(document), {}};
+}
+
+RegistryFile::Batch::~Batch() { file_.pending_.reset(); }
+
+std::optional<WriteFailure> RegistryFile::Batch::commit() { return file_.commit(); }
 
 RegistryFile::OpenKey* RegistryFile::find(HKEY key) {
     const auto found = open_.find(key);
@@ -87,11 +164,11 @@ long RegistryFile::RegOpenKeyA(HKEY root, const std::string& subKey, HKEY* resul
     if (!result) return kErrorInvalidParameter;
     const std::optional<std::string> path = RegeditDocument::KeyPathOf(subKey);
     if (!path) return ERROR_FILE_NOT_FOUND;
-    RegeditDocument document;
-    if (const long status = load(document); status != ERROR_SUCCESS) return status;
-    if (!document.hasKey(*path)) return ERROR_FILE_NOT_FOUND;
-    *result = remember({*path, document.valuesOf(*path)});
-    return ERROR_SUCCESS;
+    return view([&](const RegeditDocument& document) {
+        if (!document.hasKey(*path)) return ERROR_FILE_NOT_FOUND;
+        *result = remember({*path, document.valuesOf(*path)});
+        return ERROR_SUCCESS;
+    });
 }
 
 long RegistryFile::RegCreateKeyA(HKEY root, const std::string& subKey, HKEY* result) {
@@ -99,16 +176,12 @@ long RegistryFile::RegCreateKeyA(HKEY root, const std::string& subKey, HKEY* res
     if (!result) return kErrorInvalidParameter;
     const std::optional<std::string> path = RegeditDocument::KeyPathOf(subKey);
     if (!path) return kErrorBadPathname;
-    RegeditDocument document;
-    const long status = modify(
-        [&](RegeditDocument& file) {
-            if (!file.hasKey(*path)) file.addKey(*path);
+    return write(
+        [path = *path](RegeditDocument& file) {
+            if (!file.hasKey(path)) file.addKey(path);
             return ERROR_SUCCESS;
         },
-        document);
-    if (status != ERROR_SUCCESS) return status;
-    *result = remember({*path, document.valuesOf(*path)});
-    return ERROR_SUCCESS;
+        [&](const RegeditDocument& file) { *result = remember({*path, file.valuesOf(*path)}); });
 }
 
 long RegistryFile::RegQueryValueExA(HKEY key, const std::string& name, uint32_t* type, uint8_t* data, uint32_t* size) {
@@ -135,24 +208,22 @@ long RegistryFile::RegSetValueExA(HKEY key, const std::string& name, uint32_t ty
     if (!open) return ERROR_INVALID_HANDLE;
     if (!RegeditDocument::CanStoreName(name) || (!data && size > 0)) return kErrorInvalidParameter;
     const RegistryValue value{type, data ? std::vector<uint8_t>(data, data + size) : std::vector<uint8_t>()};
-    RegeditDocument document;
-    const long status = modify(
-        [&](RegeditDocument& file) {
-            file.set(open->path, name, value);
+    return write(
+        [path = open->path, name, value](RegeditDocument& file) {
+            file.set(path, name, value);
             return ERROR_SUCCESS;
         },
-        document);
-    if (status == ERROR_SUCCESS) open->values[RegeditDocument::LowerCase(name)] = value;
-    return status;
+        [&](const RegeditDocument&) { open->values[RegeditDocument::LowerCase(name)] = value; });
 }
 
 long RegistryFile::RegDeleteValueA(HKEY key, const std::string& name) {
     OpenKey* open = find(key);
     if (!open) return ERROR_INVALID_HANDLE;
-    RegeditDocument document;
-    const long status = modify(
-        [&](RegeditDocument& file) { return file.remove(open->path, name) ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND; },
-        document);
+    const long status = write(
+        [path = open->path, name](RegeditDocument& file) {
+            return file.remove(path, name) ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND;
+        },
+        [](const RegeditDocument&) {});
     if (status == ERROR_SUCCESS || status == ERROR_FILE_NOT_FOUND) {
         open->values.erase(RegeditDocument::LowerCase(name));
     }

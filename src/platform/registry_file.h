@@ -2,10 +2,15 @@
 // It offers the registry verbs the program uses, with their status codes.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
+#include <optional>
 #include <string>
+#include <system_error>
+#include <vector>
 
 #include "platform/regedit_document.h"
 
@@ -27,9 +32,48 @@ constexpr long ERROR_ACCESS_DENIED = 5;
 constexpr long ERROR_INVALID_HANDLE = 6;
 constexpr long ERROR_MORE_DATA = 234;
 
+// Why a write did not reach the file: the file and the system's reason.
+struct WriteFailure {
+    std::filesystem::path file;
+    std::string reason;
+};
+
 class RegistryFile {
 public:
+    // How long a reader waits for a writer to finish; files are swapped in whole, so after
+    // that it reads the file as it stands.
+    static constexpr std::chrono::milliseconds kReaderPatience{1500};
+
     explicit RegistryFile(std::filesystem::path path);
+
+    // While one lives, every key opened through the file sees one reading of it, made at the
+    // start: many values are read for the cost of one.
+    class Snapshot {
+    public:
+        explicit Snapshot(RegistryFile& file);
+        ~Snapshot();
+        Snapshot(const Snapshot&) = delete;
+        Snapshot& operator=(const Snapshot&) = delete;
+
+    private:
+        RegistryFile& file_;
+    };
+
+    // While one lives, writes through the file change a copy of it that the keys opened meanwhile
+    // see; commit() puts them all into the file in one replacement, or none of them. Writes not
+    // committed are dropped.
+    class Batch {
+    public:
+        explicit Batch(RegistryFile& file);
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+        std::optional<WriteFailure> commit();
+
+    private:
+        RegistryFile& file_;
+    };
 
     // $VORLAN_REGISTRY, else $XDG_CONFIG_HOME/vorlan/registry.reg, else ~/.config/vorlan/registry.reg.
     static std::filesystem::path DefaultPath();
@@ -44,7 +88,7 @@ public:
     // With data null: gives the type and the size. With data: copies at most *size bytes;
     // ERROR_MORE_DATA (and the needed size) when the buffer is too small.
     long RegQueryValueExA(HKEY key, const std::string& name, uint32_t* type, uint8_t* data, uint32_t* size);
-    // Stores the value's exact bytes and type in the file at once.
+    // Stores the value's exact bytes and type in the file at once (in a batch, at its commit).
     long RegSetValueExA(HKEY key, const std::string& name, uint32_t type, const uint8_t* data, uint32_t size);
     long RegDeleteValueA(HKEY key, const std::string& name);
     long RegCloseKey(HKEY key);
@@ -54,16 +98,40 @@ private:
         std::string path;                             // as the caller spelled it
         std::map<std::string, RegistryValue> values;  // by lower-cased name
     };
+    // The file as one read found it.
+    struct Reading {
+        long status = 0;
+        std::string text;
+        RegeditDocument document;
+    };
+    using Change = std::function<long(RegeditDocument&)>;
+    struct Pending {
+        Reading start;                // the file's text when the batch began
+        RegeditDocument document;     // that file with the batch's writes
+        std::vector<Change> changes;  // the writes, to make again on a file that changed since
+    };
+    // The outcome of one rewrite of the file.
+    struct Written {
+        long status = 0;
+        std::filesystem::path file;
+        std::error_code error;
+        RegeditDocument document;  // the file as written
+    };
 
-    long load(RegeditDocument& document) const;
-    template <typename Change>
-    long modify(Change change, RegeditDocument& document) const;
+    std::filesystem::path file() const;
+    Reading read() const;
+    long view(const std::function<long(const RegeditDocument&)>& use) const;
+    long write(const Change& change, const std::function<void(const RegeditDocument&)>& done);
+    Written rewrite(const std::function<long(const std::string& before, RegeditDocument& after)>& make) const;
+    std::optional<WriteFailure> commit();
     OpenKey* find(HKEY key);
     HKEY remember(OpenKey key);
 
     std::filesystem::path path_;
     std::map<HKEY, OpenKey> open_;
     HKEY nextHandle_ = 1;
+    std::optional<Reading> snapshot_;
+    std::optional<Pending> pending_;
 };
 
 }  // namespace vorlan

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <cerrno>
 #include <fstream>
-#include <sstream>
 #include <system_error>
 #include <utility>
 
@@ -77,41 +77,74 @@ void FlushFolder(const fs::path& folder) {
 
 #endif
 
+// What the last failed system call said; an unknown failure when it said nothing.
+std::error_code SystemError() {
+    return std::error_code(errno != 0 ? errno : EIO, std::generic_category());
+}
+
 }  // namespace
 
 fs::path FolderOf(const fs::path& file) { return file.has_parent_path() ? file.parent_path() : fs::path("."); }
 
 fs::path LockPathOf(const fs::path& file) { return fs::path(file) += ".lock"; }
 
-FileRead ReadWholeFile(const fs::path& path, std::string& text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        std::error_code error;
-        return fs::exists(path, error) || error ? FileRead::Failed : FileRead::Missing;
+fs::path ThroughLinks(fs::path path) {
+    constexpr int kMostLinks = 40;  // as many as the system follows before it calls it a loop
+    std::error_code error;
+    for (int link = 0; link < kMostLinks && fs::is_symlink(path, error); ++link) {
+        const fs::path target = fs::read_symlink(path, error);
+        if (error) break;
+        path = target.is_absolute() ? target : FolderOf(path) / target;
     }
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    if (in.bad()) return FileRead::Failed;
-    text = std::move(bytes).str();
+    return path;
+}
+
+FileRead ReadWholeFile(const fs::path& path, std::string& text, std::error_code& error) {
+    if (std::error_code ignored; fs::is_directory(path, ignored)) {  // opens, but has no bytes to read
+        error = std::make_error_code(std::errc::is_a_directory);
+        return FileRead::Failed;
+    }
+    errno = 0;
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in) {
+        error = SystemError();
+        std::error_code looking;
+        const bool exists = fs::exists(path, looking);
+        return exists || looking ? FileRead::Failed : FileRead::Missing;
+    }
+    const std::streamoff size = in.tellg();
+    std::string bytes;
+    if (size > 0) {
+        bytes.resize(static_cast<size_t>(size));
+        in.seekg(0);
+        in.read(bytes.data(), size);
+    }
+    if (!in) {
+        error = SystemError();
+        return FileRead::Failed;
+    }
+    text = std::move(bytes);
     return FileRead::Read;
 }
 
 // The caller holds the exclusive lock: the temporary file's name is the same for every writer.
-bool ReplaceFile(const fs::path& path, std::string_view contents) {
+std::error_code ReplaceFile(const fs::path& path, std::string_view contents) {
     const fs::path temporary = fs::path(path) += ".tmp";
+    errno = 0;
     std::error_code error;
     fs::remove(temporary, error);  // left by a writer that died
     const int file = CreateNewFile(temporary);
-    if (file < 0) return false;
-    bool written = WriteAll(file, contents) && FlushToDisk(file);
-    written = CloseFile(file) && written;
-    if (written) fs::rename(temporary, path, error);
-    if (!written || error) {
-        fs::remove(temporary, error);
-        return false;
+    if (file < 0) return SystemError();
+    if (!WriteAll(file, contents) || !FlushToDisk(file)) error = SystemError();
+    if (!CloseFile(file) && !error) error = SystemError();
+    if (!error) fs::rename(temporary, path, error);
+    if (error) {
+        std::error_code ignored;
+        fs::remove(temporary, ignored);
+        return error;
     }
     FlushFolder(FolderOf(path));
-    return true;
+    return {};
 }
 
 }  // namespace vorlan

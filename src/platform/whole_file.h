@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace vorlan {
 
@@ -13,9 +14,13 @@ enum class FileRead { Read, Missing, Failed };
 std::filesystem::path FolderOf(const std::filesystem::path& file);
 // The lock file beside `file`, which the processes agree on instead of locking the file they replace.
 std::filesystem::path LockPathOf(const std::filesystem::path& file);
-// Missing only when the file surely is not there; any other trouble is Failed, and `text` is left alone.
-FileRead ReadWholeFile(const std::filesystem::path& path, std::string& text);
+// Follows symbolic links to the file they end at, which need not exist yet; any other path stays as it is.
+std::filesystem::path ThroughLinks(std::filesystem::path path);
+// Missing only when the file surely is not there; any other trouble is Failed, with the system's reason in
+// `error`, and `text` is left alone.
+FileRead ReadWholeFile(const std::filesystem::path& path, std::string& text, std::error_code& error);
 // Swaps in a new file written beside the old one, so that a reader or a crash sees the old or the new whole.
-bool ReplaceFile(const std::filesystem::path& path, std::string_view contents);
+// Gives the system's reason when it could not; the old file is then untouched.
+std::error_code ReplaceFile(const std::filesystem::path& path, std::string_view contents);
 
 }  // namespace vorlan

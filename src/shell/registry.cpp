@@ -57,4 +57,15 @@ void Registry::SetRegValue(HKEY root, const std::string& subKey, const std::stri
     file_.RegCloseKey(key);
 }
 
+void Registry::ReadAtOnce(const std::function<void()>& reads) {
+    const RegistryFile::Snapshot snapshot(file_);
+    reads();
+}
+
+std::optional<WriteFailure> Registry::WriteAtOnce(const std::function<void()>& writes) {
+    RegistryFile::Batch batch(file_);
+    writes();
+    return batch.commit();
+}
+
 }  // namespace vorlan

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <variant>
 
@@ -39,6 +41,12 @@ public:
     RegValue GetRegValue(HKEY root, const std::string& subKey, const std::string& name,
                          const std::string& defaultValue);
     void SetRegValue(HKEY root, const std::string& subKey, const std::string& name, const std::string& value);
+
+    // The reads inside `reads` all see one reading of the file.
+    void ReadAtOnce(const std::function<void()>& reads);
+    // The writes inside `writes` reach the file in one replacement, all or none; gives why
+    // they did not, which the verbs alone never tell.
+    std::optional<WriteFailure> WriteAtOnce(const std::function<void()>& writes);
 
     // Cuts a text at its first zero character.
     static std::string TrimNull(const std::string& text);

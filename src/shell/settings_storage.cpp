@@ -1,6 +1,7 @@
 #include "shell/settings_storage.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <variant>
 
@@ -14,23 +15,31 @@ namespace {
 using FloatSetting = float Settings::*;
 using Int16Setting = int16_t Settings::*;
 
-// A number setting and the range the settings dialog can give it. A flag is on
-// when non-zero; it is kept as 1 or 0.
+// How a stored number is made fit for use.
+enum class Rule {
+    Range,         // brought into the range the settings dialog can give it
+    NonZeroFlag,   // read as on when non-zero everywhere: kept as 1 or 0
+    RoundedFlag,   // read as on when it rounds to non-zero: kept as stored, so a 0.5 stays off
+};
+
 struct NumberSetting {
     const char* name;
     std::variant<FloatSetting, Int16Setting> member;
     double low = 0;
     double high = 1;
-    bool flag = false;
+    Rule rule = Rule::Range;
 };
 
 NumberSetting Number(const char* name, FloatSetting member, double low, double high) {
-    return {name, member, low, high, false};
+    return {name, member, low, high, Rule::Range};
 }
 NumberSetting Number(const char* name, Int16Setting member, double low, double high) {
-    return {name, member, low, high, false};
+    return {name, member, low, high, Rule::Range};
 }
-NumberSetting Flag(const char* name, FloatSetting member) { return {name, member, 0, 1, true}; }
+NumberSetting Flag(const char* name, FloatSetting member) { return {name, member, 0, 1, Rule::NonZeroFlag}; }
+// Beyond -1..1 every reading of such a flag gives on, as -1 and 1 do; there it is brought back
+// to them, so that no infinity reaches the file.
+NumberSetting RoundedFlag(const char* name, FloatSetting member) { return {name, member, -1, 1, Rule::RoundedFlag}; }
 
 const NumberSetting kNumberSettings[] = {
     Number("PlaneNum", &Settings::PlaneNum, -1, 8),
@@ -44,12 +53,12 @@ const NumberSetting kNumberSettings[] = {
     Number("ShootLength", &Settings::ShootLength, 5, 50),
     Number("ShootSpeed", &Settings::ShootSpeed, 1, 15),
     Number("ShootProb", &Settings::ShootProb, 1, 100),
-    Flag("DisplayStat", &Settings::DisplayStat),
-    Flag("ShootUponContact", &Settings::ShootUponContact),
+    RoundedFlag("DisplayStat", &Settings::DisplayStat),
+    RoundedFlag("ShootUponContact", &Settings::ShootUponContact),
     Number("HitValue", &Settings::HitValue, 0, 100),
     Number("KillValue", &Settings::KillValue, 0, 100),
     Number("HitPenalty", &Settings::HitPenalty, 1, 250),
-    Flag("EnaShot", &Settings::EnaShot),
+    RoundedFlag("EnaShot", &Settings::EnaShot),
     Flag("ExWavEna", &Settings::ExWavEna),
     Number("AG2AApro", &Settings::AG2AApro, 0, 100),
 };
@@ -73,7 +82,7 @@ double Read(const Settings& settings, const NumberSetting& setting) {
 // A value the dialogs could never have stored (only a hand-edited registry holds
 // one) is brought into the dialog's range, so nothing downstream sees it.
 double Sanitised(const NumberSetting& setting, double value) {
-    if (setting.flag) return value != 0 ? 1 : 0;
+    if (setting.rule == Rule::NonZeroFlag) return value != 0 ? 1 : 0;
     return std::clamp(value, setting.low, setting.high);
 }
 
@@ -108,15 +117,27 @@ std::string DigitOf(float value) {
 
 std::string IPnameValue(int partner) { return "IPname " + std::to_string(partner); }
 
-}  // namespace
+// Every event needs a number of its own, or the advanced dialog accepts no value at all: the
+// three starts are put in order and pushed apart inside 1..9.
+void OrderEventStarts(std::array<float, 4>& EventProbs) {
+    std::array<float, 3> starts{EventProbs[1], EventProbs[2], EventProbs[3]};
+    std::sort(starts.begin(), starts.end());
+    starts[0] = std::max(starts[0], 1.0f);
+    starts[1] = std::max(starts[1], starts[0] + 1);
+    starts[2] = std::min(std::max(starts[2], starts[1] + 1), 9.0f);
+    starts[1] = std::min(starts[1], starts[2] - 1);
+    starts[0] = std::min(starts[0], starts[1] - 1);
+    std::copy(starts.begin(), starts.end(), EventProbs.begin() + 1);
+}
 
-void LoadSettings(Settings& s, Registry& registry) {
+void LoadFromSnapshot(Settings& s, Registry& registry) {
     SetDefaults(s);
     for (const NumberSetting& setting : kNumberSettings)
         Write(s, setting, GetNumber(registry, kSettingsKey, setting.name, Read(s, setting)));
 
     s.EventProbsStr = GetText(registry, kSettingsKey, "EventProbs", s.EventProbsStr);
     for (int i = 1; i <= 3; ++i) s.EventProbs[i] = DigitAt(s.EventProbsStr, i - 1);
+    OrderEventStarts(s.EventProbs);
 
     for (int k = 0; k <= 8; ++k) s.IPname[k] = GetText(registry, kSettingsKey, IPnameValue(k), s.IPname[k]);
 
@@ -130,7 +151,7 @@ void LoadSettings(Settings& s, Registry& registry) {
     s.ScreenSaveUsePassword = static_cast<float>(GetNumber(registry, kDesktopKey, "ScreenSaveUsePassword", 0));
 }
 
-void SaveSettings(Settings& s, Registry& registry) {
+void SaveEveryValue(Settings& s, Registry& registry) {
     auto set = [&](const std::string& name, const std::string& value) {
         registry.SetRegValue(HKEY_CURRENT_USER, kSettingsKey, name, value);
     };
@@ -148,6 +169,18 @@ void SaveSettings(Settings& s, Registry& registry) {
     set("BKWav", s.BKWav);
     set("ThunderWav", s.ThunderWav);
     set("ExplodWav", s.ExplodWav);
+}
+
+}  // namespace
+
+// One reading of the file serves every value.
+void LoadSettings(Settings& settings, Registry& registry) {
+    registry.ReadAtOnce([&] { LoadFromSnapshot(settings, registry); });
+}
+
+// All values reach the file in one replacement, so a save cut short leaves the old settings whole.
+std::optional<WriteFailure> SaveSettings(Settings& settings, Registry& registry) {
+    return registry.WriteAtOnce([&] { SaveEveryValue(settings, registry); });
 }
 
 }  // namespace vorlan

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include "core/numbers.h"
 
@@ -50,6 +51,18 @@ TEST(Numbers, LeadingNumberReadsTheNumberATextStartsWith) {
         {"-1e999", -HUGE_VAL}, {"1e-999", 0}, {"007", 7},
     };
     for (const auto& c : cases) EXPECT_EQ(LeadingNumber(c.text), c.value) << '"' << c.text << '"';
+}
+
+TEST(Numbers, LeadingNumberBeyondADoubleIsZeroOrInfinityByItsSize) {
+    const std::string zeros(400, '0');
+    const struct { std::string text; double value; } cases[] = {
+        {"0." + zeros + "1", 0},         {"-0." + zeros + "1", 0},       {"0." + zeros + "1e-5", 0},
+        {"1" + zeros, HUGE_VAL},         {"-1" + zeros + ".5", -HUGE_VAL}, {"0." + zeros + "1e+999", HUGE_VAL},
+        {"5e-400", 0},                   {"1" + zeros + "e-500", 1e-100}, {"0." + zeros + "1e+300", 1e-101},
+        {"00." + zeros + "7x", 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(LeadingNumber(c.text), c.value) << c.text.substr(0, 12) << "...";
+    EXPECT_TRUE(std::signbit(LeadingNumber("-0." + zeros + "1")));
 }
 
 TEST(Numbers, StrAndLeadingNumberRoundTrip) {

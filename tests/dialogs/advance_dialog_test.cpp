@@ -13,6 +13,9 @@
 #include "dialogs/message_answerer.h"
 #include "dialogs/qt_print.h"
 #include "core/settings.h"
+#include "shell/registry.h"
+#include "shell/settings_storage.h"
+#include "support/temp_dir.h"
 
 namespace vorlan {
 namespace {
@@ -322,6 +325,27 @@ TEST_F(AdvanceDialog, EnterMovesOnFromAGoodText) {
         EXPECT_EQ(dialog.Combo1[c.box]->count(), 10);  // nothing is added to the list
     }
     EXPECT_EQ(settings.EventProbs, (std::array<float, 4>{0, 1, 2, 4}));
+}
+
+// Starts stored out of order once left no value acceptable in any box.
+TEST_F(AdvanceDialog, StartsStoredOutOfOrderOpenInOrderAndAcceptAValue) {
+    const testing::TempDir dir;
+    RegistryFile file(dir / "registry.reg");
+    Registry registry(file);
+    registry.SetRegValue(HKEY_CURRENT_USER, kSettingsKey, "EventProbs", "531");
+    LoadSettings(settings, registry);
+
+    Advance dialog(settings);
+    Show(dialog);
+    EXPECT_EQ(Texts(dialog), (std::vector<QString>{"0", "1", "3", "5", "10"}));
+    Type(dialog.Combo1[2], "2");
+    MessageAnswerer answerer;
+    QTest::keyClick(dialog.Combo1[2], Qt::Key_Return);
+    EXPECT_TRUE(answerer.messages().empty());
+    EXPECT_EQ(QApplication::focusWidget(), dialog.Combo1[3]);
+    QTest::mouseClick(dialog.OK, Qt::LeftButton, {}, dialog.OK->rect().center());
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(settings.EventProbs, (std::array<float, 4>{0, 1, 2, 5}));
 }
 
 TEST_F(AdvanceDialog, EnterOnABadTextShowsTheRangeAndStays) {

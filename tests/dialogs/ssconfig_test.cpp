@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include "dialogs/setting_bar.h"
+#include "dialogs/message_answerer.h"
 #include "dialogs/ssconfig.h"
 #include "shell/registry.h"
 #include "core/settings.h"
@@ -16,6 +17,8 @@
 
 namespace vorlan {
 namespace {
+
+using testing::MessageAnswerer;
 
 class SettingsDialog : public ::testing::Test {
 protected:
@@ -206,6 +209,37 @@ TEST_F(SettingsDialog, EnterPressesOkAndEscapePressesCancel) {
         EXPECT_FALSE(dialog.isVisible());
         EXPECT_EQ(Stored("PlaneNum"), " 3");
     }
+}
+
+TEST_F(SettingsDialog, OkThatCannotSaveSaysWhyKeepsTheDialogAndLosesNothing) {
+    registry.SetRegValue(HKEY_CURRENT_USER, kSettingsKey, "PlaneNum", " 5");
+    const std::string before = testing::ReadFile(file.path());
+    const std::filesystem::path lock = file.path().string() + ".lock";
+    std::filesystem::remove(lock);
+    std::filesystem::create_directory(lock);  // no writer can take the lock
+
+    SSconfig dialog(settings, registry);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    {
+        MessageAnswerer answerer;
+        QTest::mouseClick(dialog.OK, Qt::LeftButton, {}, dialog.OK->rect().center());
+        ASSERT_EQ(answerer.messages().size(), 1u);
+        const auto& message = answerer.messages().front();
+        EXPECT_EQ(message.title, "Vorlan Screen Saver");
+        EXPECT_EQ(message.icon, QMessageBox::Critical);
+        EXPECT_TRUE(message.onlyOk);
+        EXPECT_TRUE(message.text.contains("could not be saved")) << message.text.toStdString();
+        EXPECT_TRUE(message.text.contains(QString::fromStdString(file.path().string()))) << message.text.toStdString();
+        EXPECT_TRUE(message.text.contains("Is a directory")) << message.text.toStdString();
+    }
+    EXPECT_TRUE(dialog.isVisible()) << "the dialog closed as if saved";
+    EXPECT_EQ(testing::ReadFile(file.path()), before);
+
+    std::filesystem::remove(lock);  // the trouble is gone: OK again saves
+    QTest::mouseClick(dialog.OK, Qt::LeftButton, {}, dialog.OK->rect().center());
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(Stored("PlaneNum"), " 3");
 }
 
 TEST_F(SettingsDialog, ControlsCarryTheirCaptionsTipsAndTabOrder) {

@@ -60,6 +60,22 @@ TEST(SaverProgram, ShowsTheDesktopWithTheCreditUntilTheMouseMovesSixPixels) {
     EXPECT_EQ(saver.exitCode(), 0);
 }
 
+// A half is rounded to the even 0: off, as the report reads the flag.
+TEST(SaverProgram, AStoredHalfForTheReportShowsNoneAndTheSaverEndsByItself) {
+    SaverSession session;
+    session.Store("DisplayStat", " 0.5");
+    session.Store("PlaneNum", "-1");
+    session.Move(500, 400);
+    QProcess& saver = session.Start({"/s"});
+    ASSERT_TRUE(session.x.waitForWindow(kSaverWindow));
+    session.Move(503, 403);
+    session.Move(540, 440);
+    EXPECT_TRUE(session.Ended(saver)) << "the saver waits on a report";
+    EXPECT_EQ(saver.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(saver.exitCode(), 0);
+    EXPECT_EQ(session.Stored("IsRunning"), "0");
+}
+
 TEST(SaverProgram, ASecondSaverWhileOneRunsEndsWithoutAWindow) {
     SaverSession session;
     QProcess& first = session.Start({"/s"});

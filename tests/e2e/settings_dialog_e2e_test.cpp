@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <QProcess>
+#include <QThread>
 #include <algorithm>
 
+#include "saver_session.h"
 #include "shell/registry.h"
 #include "core/settings.h"
 #include "shell/settings_storage.h"
@@ -56,6 +58,51 @@ TEST(SettingsDialogProgram, OpensCentredAndEnterSavesTheDefaults) {
     LoadSettings(loaded, registry);
     SetDefaults(defaults);
     EXPECT_EQ(loaded, defaults);
+}
+
+// The visible windows with the program's title: the dialog, and a message over it.
+int WindowsTitledLikeTheProgram(const testing::Xvfb& x) {
+    const auto found = x.run("xdotool", {"search", "--onlyvisible", "--name", "^Vorlan Screen Saver$"});
+    return found ? static_cast<int>(found->trimmed().split('\n', Qt::SkipEmptyParts).size()) : 0;
+}
+
+bool WaitForWindowCount(const testing::Xvfb& x, int count) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        if (WindowsTitledLikeTheProgram(x) == count) return true;
+        QThread::msleep(100);
+    }
+    return false;
+}
+
+TEST(SettingsDialogProgram, EnterOnAReadOnlyFileSystemShowsWhyThenTheDialogAndKeepsTheFile) {
+    testing::SaverSession session;
+    ASSERT_TRUE(session.x.running());
+    session.Store("PlaneNum", " 5");
+    const std::string before = testing::ReadFile(session.file.path());
+    // The program sees its folder through a read-only mount of its own, as on a read-only home.
+    session.launcher = {"unshare", "-rm", "sh", "-c",
+                        "mount --bind \"$1\" \"$1\" && mount -o remount,bind,ro \"$1\" && shift && exec \"$@\"", "sh",
+                        QString::fromStdString(session.dir.path().string())};
+    QProcess& program = session.Start({"/c"});
+
+    const auto dialog = session.x.waitForWindow("^Vorlan Screen Saver$");
+    ASSERT_TRUE(dialog) << "no settings dialog appeared";
+    ASSERT_TRUE(session.x.pressKey(*dialog, "Return"));
+    ASSERT_TRUE(WaitForWindowCount(session.x, 2)) << "no message came over the dialog";
+    const QImage screen = session.Screenshot();
+    screen.save(QString::fromStdString((session.dir / "read-only-message.png").string()));
+    EXPECT_EQ(program.state(), QProcess::Running);
+
+    // The message has the focus; Enter dismisses it and leaves the dialog.
+    session.x.run("xdotool", {"key", "Return"});
+    ASSERT_TRUE(WaitForWindowCount(session.x, 1)) << "the message did not go";
+    EXPECT_FALSE(session.Ended(program, 500)) << "the dialog closed as if saved";
+    EXPECT_EQ(testing::ReadFile(session.file.path()), before);
+
+    session.x.run("xdotool", {"key", "Escape"});
+    ASSERT_TRUE(session.Ended(program));
+    EXPECT_EQ(program.exitCode(), 0);
+    EXPECT_EQ(testing::ReadFile(session.file.path()), before);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <functional>
 #include <string>
 
+#include "dialogs/message_answerer.h"
 #include "platform/password.h"
 #include "support/temp_dir.h"
 
@@ -77,7 +78,7 @@ protected:
         saver.setWindowFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
         saver.showFullScreen();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&saver));
-        EXPECT_TRUE(password.store("secret"));
+        EXPECT_EQ(password.store("secret"), std::nullopt);
     }
 
     QWidget saver;
@@ -156,7 +157,7 @@ TEST_F(CheckDialog, CancelAndEscReturnFalse) {
 }
 
 TEST_F(CheckDialog, WithoutAStoredPasswordPassesWithoutADialog) {
-    ASSERT_TRUE(password.store(""));
+    ASSERT_EQ(password.store(""), std::nullopt);
     bool shown = false;
     QTimer guard;  // closes a dialog that should not have come up
     QObject::connect(&guard, &QTimer::timeout, [&] {
@@ -191,7 +192,7 @@ TEST_F(PasswordDialogs, TheFirstPasswordNeedsNoOldOne) {
 }
 
 TEST_F(PasswordDialogs, WrongOldOrMismatchedNewKeepTheDialogOpenUntilAllIsRight) {
-    ASSERT_TRUE(password.store("old pass"));
+    ASSERT_EQ(password.store("old pass"), std::nullopt);
     const struct {
         const char* old;
         const char* fresh;
@@ -224,8 +225,37 @@ TEST_F(PasswordDialogs, WrongOldOrMismatchedNewKeepTheDialogOpenUntilAllIsRight)
     EXPECT_FALSE(password.check("old pass"));
 }
 
+TEST_F(PasswordDialogs, AChangeThatCannotBeSavedSaysWhyAndKeepsTheDialogAndTheOldPassword) {
+    ASSERT_EQ(password.store("old pass"), std::nullopt);
+    const std::string before = FileText();
+    const std::filesystem::path lock = path.string() + ".lock";
+    std::filesystem::remove(lock);
+    std::filesystem::create_directory(lock);  // no writer can take the lock
+    std::vector<testing::MessageAnswerer::Message> messages;
+    WhenShown<PasswordChangeDialog>([&](PasswordChangeDialog& dialog) {
+        Type(dialog, "oldPasswordEdit", "old pass");
+        Type(dialog, "newPasswordEdit", "new pass");
+        Type(dialog, "confirmPasswordEdit", "new pass");
+        {
+            testing::MessageAnswerer answerer;
+            Press(dialog, Qt::Key_Return);
+            messages = answerer.messages();
+        }
+        EXPECT_TRUE(dialog.isVisible()) << "the dialog closed as if saved";
+        EXPECT_EQ(Field(dialog, "newPasswordEdit")->text(), "new pass") << "what was typed is kept";
+    });
+    password.PwdChangePasswordA(kScreenSaverProvider, nullptr);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].title, "Vorlan Screen Saver");
+    EXPECT_EQ(messages[0].icon, QMessageBox::Critical);
+    EXPECT_TRUE(messages[0].text.contains(QString::fromStdString(path.string()))) << messages[0].text.toStdString();
+    EXPECT_TRUE(messages[0].text.contains("Is a directory")) << messages[0].text.toStdString();
+    EXPECT_EQ(FileText(), before);
+    EXPECT_TRUE(password.check("old pass"));
+}
+
 TEST_F(PasswordDialogs, AnEmptyNewPasswordTurnsThePasswordOff) {
-    ASSERT_TRUE(password.store("old pass"));
+    ASSERT_EQ(password.store("old pass"), std::nullopt);
     WhenShown<PasswordChangeDialog>([](PasswordChangeDialog& dialog) {
         Type(dialog, "oldPasswordEdit", "old pass");
         Press(dialog, Qt::Key_Return);
@@ -237,7 +267,7 @@ TEST_F(PasswordDialogs, AnEmptyNewPasswordTurnsThePasswordOff) {
 }
 
 TEST_F(PasswordDialogs, CancelChangesNothing) {
-    ASSERT_TRUE(password.store("old pass"));
+    ASSERT_EQ(password.store("old pass"), std::nullopt);
     const std::string before = FileText();
     const std::function<void(PasswordChangeDialog&)> ways[] = {
         [](PasswordChangeDialog& dialog) { Press(dialog, Qt::Key_Escape); },

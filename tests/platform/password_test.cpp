@@ -79,7 +79,7 @@ TEST_F(PasswordTest, ChecksAgainstTheStoredPassword) {
         {longOne + "y", longOne, false},
     };
     for (const auto& c : cases) {
-        ASSERT_TRUE(password.store(c.stored)) << c.stored;
+        ASSERT_EQ(password.store(c.stored), std::nullopt) << c.stored;
         EXPECT_EQ(password.hasPassword(), !c.stored.empty()) << c.stored;
         EXPECT_EQ(password.check(c.tried), c.right) << '"' << c.stored << "\" tried \"" << c.tried << '"';
     }
@@ -88,7 +88,7 @@ TEST_F(PasswordTest, ChecksAgainstTheStoredPassword) {
 TEST_F(PasswordTest, KeepsOnlyASaltedHashInTheFile) {
     const std::string passwords[] = {"hunter2-Zq", "Gr\xC3\xBC\xC3\x9F" "e-Zq", std::string(200, 'q') + "-Zq"};
     for (const std::string& text : passwords) {
-        ASSERT_TRUE(password.store(text));
+        ASSERT_EQ(password.store(text), std::nullopt);
         const std::optional<std::string> hash = Value(kPasswordHashValue);
         ASSERT_TRUE(hash);
         EXPECT_EQ(hash->rfind("$y$", 0), 0u) << *hash;
@@ -100,17 +100,17 @@ TEST_F(PasswordTest, KeepsOnlyASaltedHashInTheFile) {
     }
 
     // Salted: the same password twice gives two different hashes, both right.
-    ASSERT_TRUE(password.store("hunter2-Zq"));
+    ASSERT_EQ(password.store("hunter2-Zq"), std::nullopt);
     const std::optional<std::string> first = Value(kPasswordHashValue);
-    ASSERT_TRUE(password.store("hunter2-Zq"));
+    ASSERT_EQ(password.store("hunter2-Zq"), std::nullopt);
     EXPECT_NE(Value(kPasswordHashValue), first);
     EXPECT_TRUE(password.check("hunter2-Zq"));
 }
 
 TEST_F(PasswordTest, AnEmptyPasswordRemovesTheHashAndSwitchesThePasswordOff) {
     Put("Wallpaper", REG_SZ, "clouds.bmp");
-    ASSERT_TRUE(password.store("secret"));
-    ASSERT_TRUE(password.store(""));
+    ASSERT_EQ(password.store("secret"), std::nullopt);
+    ASSERT_EQ(password.store(""), std::nullopt);
     EXPECT_EQ(Value(kPasswordHashValue), std::nullopt);
     EXPECT_EQ(Value(kUsePasswordValue), "0");
     EXPECT_EQ(Value("Wallpaper"), "clouds.bmp");
@@ -119,16 +119,16 @@ TEST_F(PasswordTest, AnEmptyPasswordRemovesTheHashAndSwitchesThePasswordOff) {
 }
 
 TEST_F(PasswordTest, AnEmptyPasswordOnAFreshFileWritesTheSwitchOnly) {
-    ASSERT_TRUE(password.store(""));
+    ASSERT_EQ(password.store(""), std::nullopt);
     EXPECT_EQ(Value(kPasswordHashValue), std::nullopt);
     EXPECT_EQ(Value(kUsePasswordValue), "0");
 }
 
 TEST_F(PasswordTest, APasswordThatCannotBeHashedChangesNothing) {
-    ASSERT_TRUE(password.store("secret"));
+    ASSERT_EQ(password.store("secret"), std::nullopt);
     const std::string before = FileText();
     for (const std::string& text : {std::string(600, 'x'), "ab\0cd"s}) {
-        EXPECT_FALSE(password.store(text)) << text.size();
+        EXPECT_NE(password.store(text), std::nullopt) << text.size();
         EXPECT_EQ(FileText(), before);
         EXPECT_FALSE(password.check(text)) << text.size();
     }

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -390,6 +391,128 @@ TEST_F(RegistryFileTest, ValuesOfAKeySplitOverSectionsAreMerged) {
     ASSERT_EQ(Set("C", REG_SZ, "3"), ERROR_SUCCESS);
     EXPECT_TRUE(
         Text().ends_with("[hkey_current_user\\software\\quentaro\\vorlan screen saver]\n\"B\"=\"2\"\n\"C\"=\"3\"\n"));
+}
+
+TEST_F(RegistryFileTest, AFileWithCrLfKeepsCrLfOnEveryLineItRewrites) {
+    testing::WriteFile(file(), "REGEDIT4\r\n\r\n"s + kKeyLine + "\r\n\"Old\"=\"1\"\r\n\"Kept\"=\"x\"\r\n\r\n");
+    ASSERT_EQ(Set("Old", REG_SZ, "2"), ERROR_SUCCESS);
+    ASSERT_EQ(Set("New", REG_SZ, "3"), ERROR_SUCCESS);
+    ASSERT_EQ(Set("Long", REG_BINARY, std::string(100, 'b')), ERROR_SUCCESS);
+    ASSERT_EQ(Set(writer, "Software\\Other", "Third", REG_DWORD, "\x04\0\0\0"s), ERROR_SUCCESS);
+    const std::string text = Text();
+    for (size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 1))
+        ASSERT_TRUE(at > 0 && text[at - 1] == '\r') << "a bare line feed at " << at << " in\n" << text;
+    EXPECT_NE(text.find("\"Old\"=\"2\"\r\n\"Kept\"=\"x\"\r\n"), std::string::npos) << text;
+    EXPECT_EQ(Get("New").bytes, "3");
+    EXPECT_EQ(Get("Long").bytes, std::string(100, 'b'));
+    EXPECT_EQ(Get("Software\\Other", "Third").type, REG_DWORD);
+}
+
+TEST_F(RegistryFileTest, ALinkedFileIsWrittenThroughTheLinkBesideItsTarget) {
+    fs::create_directories(dir / "dotfiles");
+    const fs::path target = dir / "dotfiles" / "vorlan.reg";
+    testing::WriteFile(target, "REGEDIT4\n\n"s + kKeyLine + "\n\"Kept\"=\"x\"\n");
+    fs::create_directories(dir / "config");
+    const fs::path link = dir / "config" / "registry.reg";
+    fs::create_symlink(fs::path("..") / "dotfiles" / "vorlan.reg", link);  // relative, as dotfile managers make them
+    RegistryFile linked(link);
+    ASSERT_EQ(Set(linked, kKey, "New", REG_SZ, "1"), ERROR_SUCCESS);
+
+    EXPECT_TRUE(fs::is_symlink(link)) << "the link was replaced by a plain file";
+    EXPECT_TRUE(HasLine(testing::ReadFile(target), "\"New\"=\"1\""));
+    EXPECT_TRUE(HasLine(testing::ReadFile(target), "\"Kept\"=\"x\""));
+    EXPECT_EQ(ModeOf(target), 0600u);
+    EXPECT_FALSE(fs::exists(dir / "config" / "registry.reg.tmp"));
+    EXPECT_FALSE(fs::exists(dir / "dotfiles" / "vorlan.reg.tmp"));
+}
+
+TEST_F(RegistryFileTest, ABatchReachesTheFileInOneWriteAtItsCommit) {
+    ASSERT_EQ(Set("Kept", REG_SZ, "x"), ERROR_SUCCESS);
+    const std::string before = Text();
+    {
+        RegistryFile::Batch batch(writer);
+        ASSERT_EQ(Set("A", REG_SZ, "1"), ERROR_SUCCESS);
+        ASSERT_EQ(Set("B", REG_SZ, "2"), ERROR_SUCCESS);
+        EXPECT_EQ(Text(), before) << "written before the commit";
+        HKEY key = 0;
+        ASSERT_EQ(writer.RegOpenKeyA(HKEY_CURRENT_USER, kKey, &key), ERROR_SUCCESS);
+        uint32_t size = 0;
+        EXPECT_EQ(writer.RegQueryValueExA(key, "B", nullptr, nullptr, &size), ERROR_SUCCESS) << "its own writes";
+        writer.RegCloseKey(key);
+        EXPECT_EQ(batch.commit(), std::nullopt);
+    }
+    EXPECT_EQ(Get("A").bytes, "1");
+    EXPECT_EQ(Get("B").bytes, "2");
+    EXPECT_EQ(Get("Kept").bytes, "x");
+    {
+        RegistryFile::Batch dropped(writer);
+        ASSERT_EQ(Set("A", REG_SZ, "never"), ERROR_SUCCESS);
+    }
+    EXPECT_EQ(Get("A").bytes, "1");
+}
+
+TEST_F(RegistryFileTest, ABatchKeepsWhatAnotherWroteWhileItWasOpen) {
+    ASSERT_EQ(Set("Ours", REG_SZ, "old"), ERROR_SUCCESS);
+    RegistryFile::Batch batch(writer);
+    ASSERT_EQ(Set("Ours", REG_SZ, "new"), ERROR_SUCCESS);
+    RegistryFile other(file());
+    ASSERT_EQ(Set(other, kKey, "Theirs", REG_SZ, "1"), ERROR_SUCCESS);
+    EXPECT_EQ(batch.commit(), std::nullopt);
+    EXPECT_EQ(Get("Ours").bytes, "new");
+    EXPECT_EQ(Get("Theirs").bytes, "1");
+}
+
+TEST_F(RegistryFileTest, ABatchThatCannotBeWrittenSaysWhyAndLeavesTheFile) {
+    ASSERT_EQ(Set("Kept", REG_SZ, "x"), ERROR_SUCCESS);
+    const std::string before = Text();
+    const struct {
+        const char* what;
+        std::function<fs::path()> prepare;  // gives the path to write
+        const char* reason;
+    } cases[] = {
+        {"a file where its folder should be",
+         [&] {
+             testing::WriteFile(dir / "plain", "");
+             return dir / "plain" / "registry.reg";
+         },
+         "Not a directory"},
+        {"a folder where the file should be",
+         [&] {
+             fs::create_directories(dir / "folder.reg");
+             return dir / "folder.reg";
+         },
+         "Is a directory"},
+    };
+    for (const auto& c : cases) {
+        RegistryFile target(c.prepare());
+        RegistryFile::Batch batch(target);
+        Set(target, kKey, "New", REG_SZ, "1");
+        const std::optional<WriteFailure> failure = batch.commit();
+        ASSERT_TRUE(failure) << c.what;
+        EXPECT_EQ(failure->file, target.path()) << c.what;
+        EXPECT_EQ(failure->reason, c.reason) << c.what;
+    }
+    EXPECT_EQ(Text(), before);
+}
+
+TEST_F(RegistryFileTest, KeysOpenedInASnapshotSeeTheFileAsItWasAtItsStart) {
+    ASSERT_EQ(Set("Value", REG_SZ, "first"), ERROR_SUCCESS);
+    RegistryFile reader(file());
+    auto read = [&] {
+        HKEY key = 0;
+        std::string bytes(16, '\0');
+        auto size = static_cast<uint32_t>(bytes.size());
+        reader.RegOpenKeyA(HKEY_CURRENT_USER, kKey, &key);
+        reader.RegQueryValueExA(key, "Value", nullptr, reinterpret_cast<uint8_t*>(bytes.data()), &size);
+        reader.RegCloseKey(key);
+        return bytes.substr(0, size);
+    };
+    {
+        const RegistryFile::Snapshot snapshot(reader);
+        ASSERT_EQ(Set("Value", REG_SZ, "second"), ERROR_SUCCESS);
+        EXPECT_EQ(read(), "first");
+    }
+    EXPECT_EQ(read(), "second");
 }
 
 class EnvironmentOverride {

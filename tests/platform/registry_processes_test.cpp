@@ -4,14 +4,17 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <iostream>
 #include <optional>
 #include <random>
 #include <string>
 #include <thread>
 
 #include "platform/child_process.h"
+#include "platform/file_lock.h"
 #include "platform/instance_lock.h"
 #include "platform/registry_file.h"
+#include "platform/whole_file.h"
 #include "support/temp_dir.h"
 
 namespace vorlan {
@@ -102,6 +105,39 @@ TEST(RegistryFileBetweenProcesses, AWriterKilledAnywhereLeavesTheOldOrTheNewFile
     EXPECT_EQ(Set(file, "Counter", REG_SZ, "done"), ERROR_SUCCESS);
     EXPECT_EQ(Get(file, "Counter"), "done");
     EXPECT_EQ(ModeOf(file), 0600u);
+}
+
+TEST(RegistryFileBetweenProcesses, ABatchKilledAnywhereLeavesAllItsValuesOldOrAllNew) {
+    const testing::TempDir dir;
+    const fs::path file = dir / "registry.reg";
+    constexpr int kValues = 33;
+    std::mt19937 random(2207);
+    std::uniform_int_distribution<int> pause(0, 5000);
+    const auto enough = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    for (int round = 0; round < 40 && std::chrono::steady_clock::now() < enough; ++round) {
+        ChildProcess writer({kWriter, "batch", file, "Setting", std::to_string(kValues)});
+        ASSERT_EQ(writer.readLine(), "ready");
+        std::this_thread::sleep_for(std::chrono::microseconds(pause(random)));
+        writer.kill();
+
+        const std::optional<std::string> first = Get(file, "Setting0");
+        ASSERT_TRUE(first) << "round " << round;
+        for (int i = 1; i < kValues; ++i) ASSERT_EQ(Get(file, "Setting" + std::to_string(i)), first) << "round " << round;
+    }
+}
+
+TEST(RegistryFileBetweenProcesses, AReaderWaitsForALockHeldTooLongOnlyAMomentThenReadsTheFile) {
+    const testing::TempDir dir;
+    const fs::path file = dir / "registry.reg";
+    ASSERT_EQ(Set(file, "Value", REG_SZ, "as it stands"), ERROR_SUCCESS);
+    const FileLock stuck(LockPathOf(file), LockMode::Exclusive);  // a writer that never lets go
+    ASSERT_TRUE(stuck.held());
+    const auto start = std::chrono::steady_clock::now();
+    ChildProcess reader({kWriter, "read", file, "Value"});
+    EXPECT_EQ(reader.readLine(), "as it stands") << "the reader is still waiting";
+    std::cout << "a reader waited "
+              << std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count()
+              << " ms for a lock held by another\n";
 }
 
 std::string InstanceCheck(const fs::path& lock) {

@@ -5,6 +5,9 @@
 //                                                   after the first write
 //   registry_writer instance LOCKFILE hold|check    says 1 or 0 for previousInstance(); hold keeps the lock until
 //                                                   its standard input ends
+//   registry_writer read FILE NAME                  says the value's text
+//   registry_writer batch FILE PREFIX COUNT         sets PREFIX0..PREFIX(COUNT-1) to the round number in one batch,
+//                                                   round after round for ever; says "ready" after the first
 #include <unistd.h>
 
 #include <cstdio>
@@ -62,6 +65,22 @@ int Count(const char* path) {
     }
 }
 
+int Read(const char* path, const std::string& name) {
+    RegistryFile file(path);
+    Say((GetText(file, name) + "\n").c_str());
+    return 0;
+}
+
+int Batch(const char* path, const std::string& prefix, int count) {
+    RegistryFile file(path);
+    for (long round = 1;; ++round) {
+        RegistryFile::Batch batch(file);
+        for (int i = 0; i < count; ++i) SetText(file, prefix + std::to_string(i), std::to_string(round));
+        if (batch.commit()) return 1;
+        if (round == 1) Say("ready\n");
+    }
+}
+
 int Instance(const char* path, const std::string& how) {
     const InstanceLock lock(path);
     Say(lock.previousInstance() ? "1\n" : "0\n");
@@ -81,7 +100,10 @@ int main(int argc, char** argv) {
     if (command == "write" && argc == 6) return vorlan::Write(argv[2], argv[3], std::atoi(argv[4]), std::atoi(argv[5]));
     if (command == "count" && argc == 3) return vorlan::Count(argv[2]);
     if (command == "instance" && argc == 4) return vorlan::Instance(argv[2], argv[3]);
-    std::fputs("usage: registry_writer write FILE PREFIX COUNT ROUNDS | count FILE | instance LOCKFILE hold|check\n",
+    if (command == "read" && argc == 4) return vorlan::Read(argv[2], argv[3]);
+    if (command == "batch" && argc == 5) return vorlan::Batch(argv[2], argv[3], std::atoi(argv[4]));
+    std::fputs("usage: registry_writer write FILE PREFIX COUNT ROUNDS | count FILE | instance LOCKFILE hold|check"
+               " | read FILE NAME | batch FILE PREFIX COUNT\n",
                stderr);
     return 2;
 }

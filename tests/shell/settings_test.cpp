@@ -75,7 +75,7 @@ TEST_F(SettingsRecord, AnEmptyRegistryGivesEveryDefault) {
 
 TEST_F(SettingsRecord, SavingTheDefaultsWritesThe33ValuesExactly) {
     Settings s = Loaded();
-    SaveSettings(s, registry);
+    EXPECT_EQ(SaveSettings(s, registry), std::nullopt);
 
     const auto& values = testing::kDefaultValues;
     for (const auto& [name, text] : values) EXPECT_EQ(Stored(name), text) << name;
@@ -104,7 +104,7 @@ TEST_F(SettingsRecord, AChangedRecordSurvivesSavingAndLoading) {
     s.CommEna[0] = 1;
     s.CommEna[8] = 1;
     s.ExplodWav = "Boom.Wav";
-    SaveSettings(s, registry);
+    EXPECT_EQ(SaveSettings(s, registry), std::nullopt);
     EXPECT_EQ(Stored("EventProbs"), "359");
     EXPECT_EQ(Stored("CommEna"), "100000001");
     Settings expected = s;
@@ -119,9 +119,10 @@ TEST_F(SettingsRecord, StoredTextsAreReadByTheirRules) {
         std::function<bool(const Settings&)> holds;
         const char* what;
     } cases[] = {
-        {"EventProbs", "12", [](auto& s) { return s.EventProbs == std::array<float, 4>{0, 1, 2, 0}; }, "short"},
+        // A missing or foreign digit reads as 0, which then takes the first free start (see the ordering below).
+        {"EventProbs", "12", [](auto& s) { return s.EventProbs == std::array<float, 4>{0, 1, 2, 3}; }, "short"},
         {"EventProbs", "1234", [](auto& s) { return s.EventProbs == std::array<float, 4>{0, 1, 2, 3}; }, "long"},
-        {"EventProbs", "1x3", [](auto& s) { return s.EventProbs == std::array<float, 4>{0, 1, 0, 3}; }, "letter"},
+        {"EventProbs", "1x3", [](auto& s) { return s.EventProbs == std::array<float, 4>{0, 1, 2, 3}; }, "letter"},
         {"CommEna", "1", [](auto& s) { return s.CommEna[0] == 1 && s.CommEna[1] == 0 && s.CommEna[8] == 0; }, "one"},
         {"CommEna", "001000000", [](auto& s) { return s.CommEna[2] == 1 && s.CommEna[0] == 0 && s.CommEna[3] == 0; },
          "third"},
@@ -154,29 +155,64 @@ std::string RoundTrip(const std::string& name, const std::string& text) {
     registry.SetRegValue(HKEY_CURRENT_USER, kSettingsKey, name, text);
     Settings s;
     LoadSettings(s, registry);
-    SaveSettings(s, registry);
+    EXPECT_EQ(SaveSettings(s, registry), std::nullopt);
     return registry.GetRegValue(HKEY_CURRENT_USER, kSettingsKey, name, "<missing>").text();
 }
 
 TEST(SettingsGuards, ValuesNoDialogCouldStoreAreBroughtIntoRange) {
-    const struct { const char* name; const char* text; const char* kept; } cases[] = {
+    const struct { const char* name; std::string text; const char* kept; } cases[] = {
         {"PlaneNum", "12", " 8"},        {"PlaneNum", "8.4", " 8"},       {"PlaneNum", "-5", "-1"},
         {"PlaneNum", "2.5", " 2.5"},     {"ShootLength", "99999", " 50"}, {"ShootLength", "0", " 5"},
         {"HitPenalty", "-40000", " 1"},  {"EventInt", "0", " 1000"},      {"EventInt", "1e9", " 20000"},
         {"EventInt", "6500", " 6500"},   {"Step", "1e999", " 15"},        {"TimeInt", "0", " 1"},
         {"TimeInt", "1.5", " 1.5"},      {"ShootSpeed", "-3", " 1"},      {"AG2AApro", "250", " 100"},
-        {"EnaShot", "-1", " 1"},         {"DisplayStat", "5", " 1"},      {"DisplayStat", "0.4", " 1"},
+        {"EnaShot", "-1", "-1"},         {"DisplayStat", "5", " 1"},      {"DisplayStat", "0.4", " 0.4"},
         {"ExWavEna", "0", " 0"},         {"HitValue", "-7", " 0"},        {"KillValue", "100", " 100"},
-        {"CommEna", "500000000", "100000000"}, {"EventProbs", "999", "999"},
+        {"CommEna", "500000000", "100000000"}, {"EventProbs", "999", "789"},
+        {"HitPenalty", "0." + std::string(400, '0') + "1", " 1"},  {"BkWavEna", "0.4", " 1"},
+        {"ThWavEna", "-0.2", " 1"},     {"EnaTh", "0.5", " 1"},          {"ExWavEna", "1.5", " 1"},
     };
     for (const auto& c : cases) EXPECT_EQ(RoundTrip(c.name, c.text), c.kept) << c.name << " stored as " << c.text;
+}
+
+// The three flags that are read rounded keep what was stored, so that a 0.5 is off wherever it is
+// read; beyond -1..1 every reading gives on, and there they are kept as -1 or 1.
+TEST(SettingsGuards, FlagsReadRoundedKeepTheirStoredValue) {
+    const struct { const char* name; const char* text; const char* kept; } cases[] = {
+        {"DisplayStat", "0.5", " 0.5"},      {"DisplayStat", "1.5", " 1"},       {"DisplayStat", "0", " 0"},
+        {"EnaShot", "0.5", " 0.5"},          {"EnaShot", "-0.5", "-0.5"},        {"EnaShot", "1e999", " 1"},
+        {"ShootUponContact", "0.5", " 0.5"}, {"ShootUponContact", "0.6", " 0.6"}, {"ShootUponContact", "-7", "-1"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(RoundTrip(c.name, c.text), c.kept) << c.name << " stored as " << c.text;
+}
+
+// Every event keeps a number of its own, or the advanced dialog would accept no start at all.
+TEST(SettingsGuards, EventStartsOutOfOrderAreSortedAndPushedApart) {
+    const struct { const char* text; const char* kept; } cases[] = {
+        {"124", "124"}, {"531", "135"}, {"159", "159"}, {"114", "124"}, {"000", "123"},
+        {"99", "189"},  {"998", "789"}, {"0", "123"},   {"321x", "123"}, {"", "123"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(RoundTrip("EventProbs", c.text), c.kept) << c.text;
+}
+
+TEST_F(SettingsRecord, ASaveThatCannotBeWrittenSaysWhyAndLosesNothingStored) {
+    Settings s = Loaded();
+    Store("PlaneNum", " 5");
+    const std::string before = testing::ReadFile(file.path());
+    RegistryFile blocked(dir / "registry.reg" / "inside");  // a file stands where a folder should be
+    Registry blockedRegistry(blocked);
+    const std::optional<WriteFailure> failure = SaveSettings(s, blockedRegistry);
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->file, blocked.path());
+    EXPECT_EQ(failure->reason, "Not a directory");
+    EXPECT_EQ(testing::ReadFile(file.path()), before);
 }
 
 TEST_F(SettingsRecord, DigitSlotsOutsideZeroToNineAreStoredAsTheNearestDigit) {
     Settings s = Loaded();
     s.EventProbs = {0, -2, 2.6f, 12};
     s.CommEna[4] = 7;
-    SaveSettings(s, registry);
+    EXPECT_EQ(SaveSettings(s, registry), std::nullopt);
     EXPECT_EQ(Stored("EventProbs"), "039");
     EXPECT_EQ(Stored("CommEna"), "000010000");
 }
@@ -202,7 +238,7 @@ TEST_F(SettingsRecord, DefaultsClearThePartnersAndTheEventRanges) {
     s.CommEna[2] = 1;
     s.EventProbs = {0, 5, 6, 7};
     SetDefaults(s);
-    SaveSettings(s, registry);
+    EXPECT_EQ(SaveSettings(s, registry), std::nullopt);
     EXPECT_EQ(Stored("IPname 2"), "");
     EXPECT_EQ(Stored("CommEna"), "000000000");
     EXPECT_EQ(Stored("EventProbs"), "124");
