@@ -17,6 +17,9 @@ public:
     // Clamps into Max..Min, as the control holds no other value.
     void SetValue(int value) { setValue(-value); }
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 signals:
     // The value has changed: an arrow, a trough click, a released thumb, or code.
     void Change();

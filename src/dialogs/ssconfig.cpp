@@ -4,6 +4,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
+#include <algorithm>
 
 #include "assets/assets.h"
 #include "dialogs/about_ss.h"
@@ -48,7 +49,9 @@ const BarSpec kBarSpecs[SSconfig::kBars] = {
     {&SSconfig::CEventTime, "CEventTime", "Label4", -120, 855, "Event timing", "CET", 20, 1, 1, 5, 20, nullptr,
      [](const Settings& s, int) { return NearestBarValue(s.EventInt / 1000.0); },
      [](Settings& s, int v, int) { s.EventInt = static_cast<int16_t>(v * 1000); }},
-    {&SSconfig::CPlaneDistance, "CPlaneDistance", "Label3", 480, 855, "Plane distance", "CPD", 50, 0, 1, 10, 0,
+    // "distance" sets wider in the face in use than in the form's: its caption stands
+    // 3 pixels further left, so it keeps clear of both "timing" and "Speed".
+    {&SSconfig::CPlaneDistance, "CPlaneDistance", "Label3", 435, 855, "Plane distance", "CPD", 50, 0, 1, 10, 0,
      nullptr, [](const Settings& s, int) { return NearestBarValue(s.PlaneDist); },
      [](Settings& s, int v, int) { s.PlaneDist = static_cast<float>(v); }},
     {&SSconfig::CPlaneSpd, "CPlaneSpd", "Label2", 1080, 735, "Plane Speed", "CPS", 10, 1, 1, 2, 1, nullptr,
@@ -152,8 +155,12 @@ SSconfig::SSconfig(Settings& settings, Registry& registry, QWidget* parent)
     VorlanBck = new QLabel(panel);
     VorlanBck->setObjectName("VorlanBck");
     VorlanBck->setGeometry(Twips(6840, -120, 2295, 2295));
-    VorlanBck->setPixmap(QPixmap::fromImage(VorlanBckPicture()));
-    VorlanBck->setScaledContents(true);
+    // The jet is drawn at the size it is shown in, in device pixels: stretching the small
+    // picture would blur it.
+    const qreal ratio = devicePixelRatioF();
+    QPixmap jet = QPixmap::fromImage(VorlanBckPicture(VorlanBck->size() * ratio));
+    jet.setDevicePixelRatio(ratio);
+    VorlanBck->setPixmap(jet);
     VorlanBck->setToolTip(QStringLiteral("Created By Quentaro"));
     VorlanBck->lower();
 
@@ -171,8 +178,11 @@ void SSconfig::buildBars(QFrame* panel) {
         bar->setObjectName(entry.name);
         bar->setGeometry(Twips(left, 600, 135, 2055));
         this->*entry.bar = bar;
+        // The caption's lower part reaches over the bar's top arrow: it lies beneath the
+        // bar, as a windowless label does, so the arrow takes the clicks.
         MakeLabel(panel, entry.captionLabel, QString::fromLatin1(entry.caption),
-                  Twips(entry.captionLeft, 240, entry.captionWidth, 495), tip);
+                  Twips(entry.captionLeft, 240, entry.captionWidth, 495), tip)
+            ->stackUnder(bar);
         valueLabels[k] = MakeLabel(panel, entry.valueLabel, QString::fromStdString(Str(entry.initial)),
                                    Twips(left - 120, 2760, 375, 255), tip);
         connect(bar, &SettingBar::Change, this, [this, k] { Bar_Change(k); });
@@ -183,7 +193,10 @@ void SSconfig::buildBoxes(QFrame* panel) {
     for (const BoxSpec& entry : kBoxSpecs) {
         auto* box = new QCheckBox(QString::fromLatin1(entry.caption), panel);
         box->setObjectName(entry.name);
-        box->setGeometry(Twips(entry.left, entry.top, entry.width, 255));
+        // The face in use sets wider than the one the form was laid out for: a box
+        // grows to the right as far as its caption needs.
+        const QRect where = Twips(entry.left, entry.top, entry.width, 255);
+        box->setGeometry(where.adjusted(0, 0, std::max(0, box->sizeHint().width() - where.width()), 0));
         box->setToolTip(QString::fromLatin1(entry.tooltip));
         this->*entry.box = box;
     }
