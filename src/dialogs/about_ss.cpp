@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRegion>
+#include <algorithm>
 
 #include "assets/assets.h"
 #include "dialogs/dialog_keys.h"
@@ -93,10 +94,22 @@ void AboutSS::buildPictures() {
 void AboutSS::buildLabels() {
     Label1 = MakeLabel(this, "Label1", kApplicationTitle, Twips(1200, 480, 3420, 1155), QColor(0, 255, 255));
     Label1->setFont(TitleFont());
+    placeTitleShadow();
     Label3 = MakeLabel(this, "Label3", "Written By Quentaro", Twips(960, 1440, 3555, 570), Qt::white);
     Label5 = MakeLabel(this, "Label5", "Special Thanks:              Dravimel (Pictures)", Twips(720, 2160, 1965, 810),
                        QColor(255, 192, 128));
     Version = MakeLabel(this, "Version", "Version No.", Twips(120, 1920, 2685, 330), QColor(255, 255, 192));
+}
+
+// The title is centred in its box; its shadow is set from the same left margin, so it
+// falls exactly as far right and down of the title as its box lies from the title's.
+void AboutSS::placeTitleShadow() {
+    const int textWidth = Label1->fontMetrics().horizontalAdvance(Label1->text());
+    const int margin = std::max(0, (Label1->width() - textWidth) / 2);
+    for (QLabel* label : {Label1, Label2}) {
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        label->setContentsMargins(margin, 0, 0, 0);
+    }
 }
 
 void AboutSS::Form_Load() {

@@ -55,6 +55,7 @@ private:
     const DragHandle* HandleOf(const QObject* object) const;
     void buildPictures();
     void buildLabels();
+    void placeTitleShadow();
 
     int16_t DragStartX = 0;
     int16_t DragStartY = 0;

@@ -22,6 +22,7 @@ namespace {
 
 constexpr int kEnter = 13;
 constexpr int kEscape = 27;
+constexpr int kBoxHeight = 315;  // twips
 
 // The boxes are 26 pixels wide: a slimmer arrow leaves room for the digit.
 class SlimComboStyle : public QProxyStyle {
@@ -73,7 +74,7 @@ QComboBox* MakeBox(QWidget* parent, int index, const BoxSpec& entry, QStyle* sty
     box->setInsertPolicy(QComboBox::NoInsert);
     box->setCompleter(nullptr);
     for (char digit = '0'; digit <= '9'; ++digit) box->addItem(QString(QChar::fromLatin1(digit)));
-    box->setGeometry(Twips(entry.left, entry.top, 390, 315));
+    box->setGeometry(Twips(entry.left, entry.top, 390, kBoxHeight));
     box->setToolTip(QString::fromLatin1(entry.tooltip));
     return box;
 }
@@ -125,8 +126,11 @@ void Advance::buildBoxes() {
             Combo1[i]->hide();
             continue;
         }
-        Label1[i] = MakeLabel(Frame1, QStringLiteral("Label1_%1").arg(i), QString::fromLatin1(entry.caption),
-                              Twips(360, entry.top, entry.captionWidth, 255));
+        // The box centres its text in the field inside its frame; the label, as high as the
+        // box and set down by that frame, centres its text on the same line.
+        const QRect where = Twips(360, entry.top, entry.captionWidth, kBoxHeight);
+        Label1[i] = PlaceLabel(Frame1, QStringLiteral("Label1_%1").arg(i), QString::fromLatin1(entry.caption),
+                               where.translated(0, SlimComboStyle::kFrame), Qt::AlignLeft | Qt::AlignVCenter);
         WatchFocus(Combo1[i]);
         Combo1[i]->lineEdit()->installEventFilter(this);
     }
