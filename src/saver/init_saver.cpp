@@ -19,12 +19,16 @@ namespace vorlan {
 
 namespace {
 
-// The credit goes into the background in the window's text colour, over the picture.
+// The credit goes into the background as text is drawn there by default: the window's
+// text colour on an opaque box of the window colour, so it reads on any desktop.
 void WriteCredit(Surface& background, int screenW) {
     QImage image(reinterpret_cast<uchar*>(background.bits()), background.width(), background.height(),
                  background.bytesPerLine(), QImage::Format_RGB32);
     QPainter painter(&image);
-    painter.setPen(QGuiApplication::palette().color(QPalette::WindowText));
+    const QPalette palette = QGuiApplication::palette();
+    painter.setPen(palette.color(QPalette::WindowText));
+    painter.setBackground(palette.color(QPalette::Window));
+    painter.setBackgroundMode(Qt::OpaqueMode);
     painter.setFont(QGuiApplication::font());
     const QFontMetrics metrics(painter.font());
     painter.drawText(CreditLeft(screenW), metrics.ascent(), QString::fromLatin1(kCredit));

@@ -1,0 +1,72 @@
+// What a person sees and clicks in the real program: a bar's top arrow in the settings
+// dialog, and the credit on a dark desktop.
+#include <gtest/gtest.h>
+
+#include <QThread>
+
+#include "dialogs/form_layout.h"
+#include "saver_session.h"
+
+namespace vorlan {
+namespace {
+
+using testing::SaverSession;
+
+TEST(SettingsDialogProgram, AClickOnEventTimingsTopArrowThenEnterSavesOneSecondMore) {
+    SaverSession session;
+    ASSERT_TRUE(session.x.running());
+    QProcess& program = session.Start({"/c"});
+    const auto window = session.x.waitForWindow("^Vorlan Screen Saver$");
+    ASSERT_TRUE(window) << "no settings dialog appeared";
+    const auto geometry = session.x.geometry(*window);
+    ASSERT_TRUE(geometry);
+
+    // The first bar stands in the panel at (120, 600) twips, the panel at (120, 120);
+    // its top arrow is the bar's top few pixels.
+    const int x = geometry->x + Pixels(120 + 120) + Pixels(135) / 2;
+    const int y = geometry->y + Pixels(120 + 600) + 3;
+    ASSERT_TRUE(session.x.run("xdotool", {"mousemove", "--sync", QString::number(x), QString::number(y)}));
+    ASSERT_TRUE(session.Click());
+    QThread::msleep(200);
+    ASSERT_TRUE(session.x.pressKey(*window, "Return"));
+    ASSERT_TRUE(session.Ended(program, 15000)) << "Enter did not close the dialog";
+    EXPECT_EQ(program.exitCode(), 0);
+    EXPECT_EQ(session.Stored("EventInt"), " 7000");
+}
+
+TEST(SaverProgram, TheCreditReadsOnABlackDesktop) {
+    SaverSession session;
+    ASSERT_TRUE(session.x.running());
+    QImage black(1024, 768, QImage::Format_RGB32);
+    black.fill(Qt::black);
+    const QString path = QString::fromStdString((session.dir / "black.png").string());
+    ASSERT_TRUE(black.save(path));
+    session.x.run("display", {"-window", "root", path});
+    session.Store("PlaneNum", "-1");  // no jets: the picture alone
+    session.Move(500, 400);
+
+    QProcess& saver = session.Start({"/s"});
+    ASSERT_TRUE(session.x.waitForWindow("^Screen saver$"));
+    QThread::msleep(300);
+    const QImage screen = session.Screenshot();
+    // The credit on the top edge, from 60 pixels left of the centre: its letters must stand
+    // out from what lies round them.
+    int light = 0, dark = 0;
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 452; x < 452 + 90; ++x) {
+            const int grey = qGray(screen.pixel(x, y));
+            light += grey > 160;
+            dark += grey < 80;
+        }
+    }
+    EXPECT_GT(light, 300) << "the credit has no light ground on a black desktop";
+    EXPECT_GT(dark, 60) << "the credit's letters are missing";
+
+    session.Move(520, 420);
+    session.Move(560, 460);
+    ASSERT_TRUE(session.EndedAfterReport(saver));
+    EXPECT_EQ(saver.exitCode(), 0);
+}
+
+}  // namespace
+}  // namespace vorlan
