@@ -64,8 +64,8 @@ AboutSS::AboutSS(QWidget* parent) : QDialog(parent) {
     setFixedSize(kSide, kSide);
 
     // Created from the bottom of the stacking order up: a later sibling lies above.
-    buildPictures();
-    buildLabels();
+    BuildPictures();
+    BuildLabels();
     OK = new QPushButton(QStringLiteral("OK"), this);
     OK->setObjectName("OK");
     OK->setToolTip(QStringLiteral("Created for Tessaly"));
@@ -81,7 +81,7 @@ AboutSS::AboutSS(QWidget* parent) : QDialog(parent) {
     OK->setFocus();
 }
 
-void AboutSS::buildPictures() {
+void AboutSS::BuildPictures() {
     Image1 = MakePicture(this, "Image1", Twips(0, 0, 5700, 5700));
     Image1->setPixmap(QPixmap::fromImage(AboutBadge(Image1->size())));
     Label4 = MakeLabel(this, "Label4", "Written By Quentaro", Twips(990, 1440, 3555, 570), QColor(128, 0, 128));
@@ -91,10 +91,10 @@ void AboutSS::buildPictures() {
     VorlanBck->setToolTip(QStringLiteral("Created for Tessaly"));
 }
 
-void AboutSS::buildLabels() {
+void AboutSS::BuildLabels() {
     Label1 = MakeLabel(this, "Label1", kApplicationTitle, Twips(1200, 480, 3420, 1155), QColor(0, 255, 255));
     Label1->setFont(TitleFont());
-    placeTitleShadow();
+    PlaceTitleShadow();
     Label3 = MakeLabel(this, "Label3", "Written By Quentaro", Twips(960, 1440, 3555, 570), Qt::white);
     Label5 = MakeLabel(this, "Label5", "Special Thanks:              Dravimel (Pictures)", Twips(720, 2160, 1965, 810),
                        QColor(255, 192, 128));
@@ -103,7 +103,7 @@ void AboutSS::buildLabels() {
 
 // The title is centred in its box; its shadow is set from the same left margin, so it
 // falls exactly as far right and down of the title as its box lies from the title's.
-void AboutSS::placeTitleShadow() {
+void AboutSS::PlaceTitleShadow() {
     const int textWidth = Label1->fontMetrics().horizontalAdvance(Label1->text());
     const int margin = std::max(0, (Label1->width() - textWidth) / 2);
     for (QLabel* label : {Label1, Label2}) {

@@ -53,9 +53,9 @@ protected:
 private:
     struct DragHandle;
     const DragHandle* HandleOf(const QObject* object) const;
-    void buildPictures();
-    void buildLabels();
-    void placeTitleShadow();
+    void BuildPictures();
+    void BuildLabels();
+    void PlaceTitleShadow();
 
     int16_t DragStartX = 0;
     int16_t DragStartY = 0;

@@ -43,7 +43,7 @@ public:
     }
 };
 
-struct BoxSpec {
+struct BoxEntry {
     int left;
     int top;
     const char* tooltip;
@@ -51,7 +51,7 @@ struct BoxSpec {
     int captionWidth;
 };
 
-const BoxSpec kBoxSpecs[Advance::kBoxes] = {
+const BoxEntry kBoxEntries[Advance::kBoxes] = {
     {480, 2160, "It is also the end of thunder 1", nullptr, 0},
     {2040, 1080, "The end of thunder 1 plus 1", "Thunder 2 starts from", 1575},
     {2040, 1440, "The end of thunder 2 plus 1", "Sequence starts from ", 1575},
@@ -66,7 +66,7 @@ QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& text, con
     return PlaceLabel(parent, name, text, where, Qt::AlignLeft | Qt::AlignTop);
 }
 
-QComboBox* MakeBox(QWidget* parent, int index, const BoxSpec& entry, QStyle* style) {
+QComboBox* MakeBox(QWidget* parent, int index, const BoxEntry& entry, QStyle* style) {
     auto* box = new QComboBox(parent);
     box->setStyle(style);
     box->setObjectName(QStringLiteral("Combo1_%1").arg(index));
@@ -103,9 +103,9 @@ Advance::Advance(Settings& settings, QWidget* parent) : QDialog(parent), setting
                                       "1 is starting from 0. Direction changes is ending with 9. Please select other "
                                       "values:"),
                        Twips(120, 240, 4935, 855));
-    buildBoxes();
-    buildMeanings();
-    buildButtons();
+    BuildBoxes();
+    BuildMeanings();
+    BuildButtons();
 
     QWidget::setTabOrder(Combo1[1], Combo1[2]);
     QWidget::setTabOrder(Combo1[2], Combo1[3]);
@@ -116,11 +116,11 @@ Advance::Advance(Settings& settings, QWidget* parent) : QDialog(parent), setting
     Combo1[1]->setFocus();
 }
 
-void Advance::buildBoxes() {
+void Advance::BuildBoxes() {
     auto* style = new SlimComboStyle;
     style->setParent(this);
     for (int i = 0; i < kBoxes; ++i) {
-        const BoxSpec& entry = kBoxSpecs[i];
+        const BoxEntry& entry = kBoxEntries[i];
         Combo1[i] = MakeBox(Frame1, i, entry, style);
         if (!entry.caption) {
             Combo1[i]->hide();
@@ -138,7 +138,7 @@ void Advance::buildBoxes() {
     SetBoxText(Combo1[4], QStringLiteral("10"));
 }
 
-void Advance::buildMeanings() {
+void Advance::BuildMeanings() {
     Frame2 = new QGroupBox(QStringLiteral("Meanings:"), Frame1);
     Frame2->setObjectName("Frame2");
     Frame2->setGeometry(Twips(3240, 840, 1815, 1455));
@@ -148,7 +148,7 @@ void Advance::buildMeanings() {
                                Twips(240, 360 + 240 * i, 1400, 255));
 }
 
-void Advance::buildButtons() {
+void Advance::BuildButtons() {
     OK = PlacePlainButton(Frame1, "OK", "Save Current Setting", Twips(2760, 2520, 1095, 375));
     Cancel = PlacePlainButton(Frame1, "Cancel", "Exit without change", Twips(3960, 2520, 1095, 375));
     for (QPushButton* button : {OK, Cancel}) WatchFocus(button);

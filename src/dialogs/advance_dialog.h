@@ -53,9 +53,9 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void buildBoxes();
-    void buildMeanings();
-    void buildButtons();
+    void BuildBoxes();
+    void BuildMeanings();
+    void BuildButtons();
     double ValueOf(int box) const;
     int BoxOf(const QObject* object) const;
     int FocusedBox() const;

@@ -57,19 +57,19 @@ Communicate::Communicate(Settings& settings, QWidget* parent) : QDialog(parent),
                        "Enable each partner with which you want to play and enter his IP address or computer name "
                        "(in LAN). ",
                        Twips(120, 120, 4350, 420));
-    buildRows();
+    BuildRows();
     Label1 = MakeLabel(Frame1, "Label1",
                        "NOTICE: If the number of planes you defined in the configuration screen is smaller than the "
                        "number of player you will not be able to see them on screen !",
                        Twips(120, 3090, 4350, 630));
-    buildButtons();
-    orderTabs();
+    BuildButtons();
+    OrderTabs();
 
     Communicate_Form_Load();
     OK->setFocus();
 }
 
-void Communicate::buildRows() {
+void Communicate::BuildRows() {
     for (int i = 0; i < kPartners; ++i) {
         const int top = kRowTop + kRowPitch * i;
         Partner[i] = new QCheckBox(QStringLiteral("Partner %1").arg(i + 1), Frame1);
@@ -87,14 +87,14 @@ void Communicate::buildRows() {
     }
 }
 
-void Communicate::buildButtons() {
+void Communicate::BuildButtons() {
     OK = PlacePlainButton(Frame1, "OK", "Save Current Setting", Twips(2160, 3780, 1095, 330));
     Cancel = PlacePlainButton(Frame1, "Cancel", "Exit without change", Twips(3375, 3780, 1095, 330));
     connect(OK, &QPushButton::clicked, this, &Communicate::Communicate_OK_Click);
     connect(Cancel, &QPushButton::clicked, this, &Communicate::Communicate_Cancel_Click);
 }
 
-void Communicate::orderTabs() {
+void Communicate::OrderTabs() {
     QList<QWidget*> order{OK, Cancel};
     for (int i = 0; i < kPartners; ++i) order << Partner[i] << Ip[i];
     for (qsizetype k = 1; k < order.size(); ++k) QWidget::setTabOrder(order[k - 1], order[k]);

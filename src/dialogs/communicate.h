@@ -43,9 +43,9 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void buildRows();
-    void buildButtons();
-    void orderTabs();
+    void BuildRows();
+    void BuildButtons();
+    void OrderTabs();
 
     Settings& settings_;
 };

@@ -24,7 +24,7 @@ namespace vorlan {
 namespace {
 
 // One bar: where it stands, its range, and how its value maps onto its setting.
-struct BarSpec {
+struct BarEntry {
     SettingBar* SSconfig::*bar;
     const char* name;
     const char* captionLabel;
@@ -45,7 +45,7 @@ struct BarSpec {
 int NearestBarValue(double value) { return NearestInt16(value); }
 
 // Left to right, as the bars stand in the panel.
-const BarSpec kBarSpecs[SSconfig::kBars] = {
+const BarEntry kBarEntries[SSconfig::kBars] = {
     {&SSconfig::CEventTime, "CEventTime", "Label4", -120, 855, "Event timing", "CET", 20, 1, 1, 5, 20, nullptr,
      [](const Settings& s, int) { return NearestBarValue(s.EventInt / 1000.0); },
      [](Settings& s, int v, int) { s.EventInt = static_cast<int16_t>(v * 1000); }},
@@ -88,7 +88,7 @@ const BarSpec kBarSpecs[SSconfig::kBars] = {
      [](Settings& s, int v, int) { s.KillValue = static_cast<float>(v); }},
 };
 
-struct BoxSpec {
+struct BoxEntry {
     QCheckBox* SSconfig::*box;
     const char* name;
     float Settings::*flag;
@@ -100,7 +100,7 @@ struct BoxSpec {
 };
 
 // Left column top to bottom, then the right column: also the tab order.
-const BoxSpec kBoxSpecs[SSconfig::kBoxes] = {
+const BoxEntry kBoxEntries[SSconfig::kBoxes] = {
     {&SSconfig::CBkWavEna, "CBkWavEna", &Settings::BkWavEna, 240, 3120, 2295, "Enable BackGround Sound",
      "The Sound of The Planes"},
     {&SSconfig::CThWavEna, "CThWavEna", &Settings::ThWavEna, 240, 3360, 2055, "Enable Thunder Sound",
@@ -130,8 +130,8 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption, 
                        QString::fromLatin1(tip));
 }
 
-const BarSpec& SpecOf(const SSconfig& dialog, const SettingBar* bar) {
-    for (const BarSpec& entry : kBarSpecs)
+const BarEntry& EntryOf(const SSconfig& dialog, const SettingBar* bar) {
+    for (const BarEntry& entry : kBarEntries)
         if (dialog.*entry.bar == bar) return entry;
     throw std::logic_error("unknown bar");
 }
@@ -148,9 +148,9 @@ SSconfig::SSconfig(Settings& settings, Registry& registry, QWidget* parent)
     panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     panel->setGeometry(Twips(120, 120, 9135, 4215));
 
-    buildBars(panel);
-    buildBoxes(panel);
-    buildButtons(panel);
+    BuildBars(panel);
+    BuildBoxes(panel);
+    BuildButtons(panel);
 
     VorlanBck = new QLabel(panel);
     VorlanBck->setObjectName("VorlanBck");
@@ -164,14 +164,14 @@ SSconfig::SSconfig(Settings& settings, Registry& registry, QWidget* parent)
     VorlanBck->setToolTip(QStringLiteral("Created By Quentaro"));
     VorlanBck->lower();
 
-    orderTabs();
+    OrderTabs();
     SSconfig_Form_Load();
     OK->setFocus();
 }
 
-void SSconfig::buildBars(QFrame* panel) {
+void SSconfig::BuildBars(QFrame* panel) {
     for (int k = 0; k < kBars; ++k) {
-        const BarSpec& entry = kBarSpecs[k];
+        const BarEntry& entry = kBarEntries[k];
         const int left = 120 + 600 * k;
         const QString tip = QString::fromLatin1(entry.tooltip ? entry.tooltip : entry.caption);
         auto* bar = new SettingBar(entry.min, entry.max, entry.smallChange, entry.largeChange, entry.initial, panel);
@@ -189,8 +189,8 @@ void SSconfig::buildBars(QFrame* panel) {
     }
 }
 
-void SSconfig::buildBoxes(QFrame* panel) {
-    for (const BoxSpec& entry : kBoxSpecs) {
+void SSconfig::BuildBoxes(QFrame* panel) {
+    for (const BoxEntry& entry : kBoxEntries) {
         auto* box = new QCheckBox(QString::fromLatin1(entry.caption), panel);
         box->setObjectName(entry.name);
         // The face in use sets wider than the one the form was laid out for: a box
@@ -206,7 +206,7 @@ void SSconfig::buildBoxes(QFrame* panel) {
         connect(box, &QCheckBox::toggled, this, &SSconfig::Box_Click);
 }
 
-void SSconfig::buildButtons(QFrame* panel) {
+void SSconfig::BuildButtons(QFrame* panel) {
     OK = MakeButton(this, "OK", "OK", Twips(5760, 4440, 1125, 330), "Accept these parameters");
     Cancel = MakeButton(this, "Cancel", "Cancel", Twips(6960, 4440, 1125, 330), "Ignore these parameters");
     Apply = MakeButton(this, "Apply", "&Apply", Twips(8160, 4440, 1125, 330), "Apply these parameters");
@@ -227,22 +227,22 @@ void SSconfig::buildButtons(QFrame* panel) {
     connect(CommOpt, &QPushButton::clicked, this, &SSconfig::CommOpt_Click);
 }
 
-void SSconfig::orderTabs() {
+void SSconfig::OrderTabs() {
     QList<QWidget*> order{OK};
     for (SettingBar* bar : bars()) order << bar;
-    for (const BoxSpec& entry : kBoxSpecs) order << this->*entry.box;
+    for (const BoxEntry& entry : kBoxEntries) order << this->*entry.box;
     order << Aboutshow << AdvOpt << CommOpt << Default << Cancel << Apply;
     for (qsizetype i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
 }
 
 std::array<SettingBar*, SSconfig::kBars> SSconfig::bars() const {
     std::array<SettingBar*, kBars> result{};
-    for (int k = 0; k < kBars; ++k) result[k] = this->*kBarSpecs[k].bar;
+    for (int k = 0; k < kBars; ++k) result[k] = this->*kBarEntries[k].bar;
     return result;
 }
 
 void SSconfig::SSconfig_Form_Load() {
-    auto loadBar = [this](SettingBar* bar) { bar->SetValue(SpecOf(*this, bar).load(settings_, bar->Min())); };
+    auto loadBar = [this](SettingBar* bar) { bar->SetValue(EntryOf(*this, bar).load(settings_, bar->Min())); };
     auto loadBox = [](QCheckBox* box, float flag) { box->setChecked(Nearest(flag) != 0); };
 
     loadBar(CPlaneNum);
@@ -271,11 +271,11 @@ void SSconfig::SSconfig_Form_Load() {
 }
 
 void SSconfig::Apply_Click() {
-    for (const BarSpec& entry : kBarSpecs) {
+    for (const BarEntry& entry : kBarEntries) {
         const SettingBar* bar = this->*entry.bar;
         entry.apply(settings_, bar->Value(), bar->Min());
     }
-    for (const BoxSpec& entry : kBoxSpecs) settings_.*entry.flag = (this->*entry.box)->isChecked() ? 1.0f : 0.0f;
+    for (const BoxEntry& entry : kBoxEntries) settings_.*entry.flag = (this->*entry.box)->isChecked() ? 1.0f : 0.0f;
     Apply->setEnabled(false);
 }
 

@@ -75,10 +75,10 @@ protected:
 private:
     void Bar_Change(int bar);
     void Box_Click();
-    void buildBars(QFrame* panel);
-    void buildBoxes(QFrame* panel);
-    void buildButtons(QFrame* panel);
-    void orderTabs();
+    void BuildBars(QFrame* panel);
+    void BuildBoxes(QFrame* panel);
+    void BuildButtons(QFrame* panel);
+    void OrderTabs();
 
     Settings& settings_;
     Registry& registry_;
