@@ -6,8 +6,9 @@ packages=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev libqt6svg6-dev qt6-qpa-plugins libgl-dev
     libqt6multimedia6
-    libxcb1-dev libcrypt-dev libgtest-dev libgmock-dev libbenchmark-dev
-    fonts-liberation2 xvfb x11-utils xdotool imagemagick pulseaudio pulseaudio-utils iproute2
+    libxcb1-dev libxcb-randr0-dev libcrypt-dev libgtest-dev libgmock-dev libbenchmark-dev
+    fonts-liberation2 xvfb x11-utils x11-xserver-utils xdotool imagemagick
+    pulseaudio pulseaudio-utils iproute2
 )
 
 missing=()

@@ -1,12 +1,19 @@
-// Copies the desktop into a surface, as the screen shows it now.
+// The desktop as the screen really shows it, in device pixels, whatever scale
+// the desktop gives its windows.
 #pragma once
+
+#include <QSize>
 
 #include "platform/surface.h"
 
 namespace vorlan {
 
-// The top-left width x height pixels of the primary screen. Where nothing can be
-// grabbed (no screen, an offscreen or Wayland session) the surface stays black.
+// The primary screen's size in device pixels.
+QSize ScreenPixelSize();
+
+// The top-left width x height device pixels of the primary screen, one to one.
+// Where nothing can be grabbed (no screen, an offscreen or Wayland session) the
+// surface stays black.
 Surface CaptureDesktop(int width, int height);
 
 }  // namespace vorlan

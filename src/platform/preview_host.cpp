@@ -5,28 +5,14 @@
 #include <QWindow>
 #include <cstdlib>
 
-#if __has_include(<xcb/xcb.h>)
-#include <xcb/xcb.h>
-#define VORLAN_HAVE_XCB 1
-#endif
+#include "platform/x11_connection.h"
 
 namespace vorlan {
-
-namespace {
-
-#ifdef VORLAN_HAVE_XCB
-xcb_connection_t* XConnection() {
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return x11 ? x11->connection() : nullptr;
-}
-#endif
-
-}  // namespace
 
 bool WindowExists(uint32_t windowId) {
     if (windowId == 0) return false;
 #ifdef VORLAN_HAVE_XCB
-    if (xcb_connection_t* connection = XConnection()) {
+    if (xcb_connection_t* connection = X11Connection()) {
         xcb_generic_error_t* error = nullptr;
         xcb_get_geometry_reply_t* reply =
             xcb_get_geometry_reply(connection, xcb_get_geometry(connection, windowId), &error);

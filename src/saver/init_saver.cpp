@@ -4,7 +4,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPalette>
-#include <QScreen>
+#include <cmath>
 
 #include "platform/desktop_capture.h"
 #include "platform/sound_flags.h"
@@ -55,19 +55,25 @@ void SSForm::InitSaver(Registry& registry) {
     SetInterval(Eventer, settings_.EventInt);
 }
 
+// The screen in device pixels: the world draws one pixel of the frame on each
+// pixel of the screen, however the desktop scales its windows.
 void SSForm::TakeScreenSize() {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const QSize size = screen ? screen->geometry().size() : QSize();
+    const QSize size = ScreenPixelSize();
     session_.ScreenW = NearestInt16(size.width());
     session_.ScreenH = NearestInt16(size.height());
     session_.ScreenRect = ScreenRectangle{0, 0, session_.ScreenW, session_.ScreenH};
 }
 
 // The window moves to the top-left and takes the screen's size, and its
-// picture becomes the desktop's.
+// picture becomes the desktop's, pixel for pixel.
 void SSForm::TakeDesktopPicture() {
-    setGeometry(0, 0, session_.ScreenW, session_.ScreenH);
+    setGeometry(QRect(QPoint(0, 0), LogicalSize(session_.ScreenW, session_.ScreenH)));
     Screen = CaptureDesktop(session_.ScreenW, session_.ScreenH);
+}
+
+QSize SSForm::LogicalSize(int pixelsWide, int pixelsHigh) const {
+    const qreal scale = devicePixelRatioF();
+    return QSize(static_cast<int>(std::ceil(pixelsWide / scale)), static_cast<int>(std::ceil(pixelsHigh / scale)));
 }
 
 void SSForm::AdjustToRunMode() {

@@ -165,7 +165,7 @@ void SSForm::mouseDoubleClickEvent(QMouseEvent*) {
 }
 
 void SSForm::mouseMoveEvent(QMouseEvent* event) {
-    const QPointF at = event->position();
+    const QPointF at = event->position() * devicePixelRatioF();  // in pixels of the screen
     Form_MouseMove(static_cast<float>(at.x()), static_cast<float>(at.y()));
 }
 

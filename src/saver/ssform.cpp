@@ -136,12 +136,17 @@ void SSForm::ApplyCursor() {
         setCursor(Qt::BlankCursor);
 }
 
+// The frame is in device pixels: each of its pixels lands on one pixel of the
+// screen, whatever scale the desktop gives its windows.
 void SSForm::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     if (Screen.empty()) {
         painter.fillRect(rect(), Qt::black);
         return;
     }
+    // Undoing the window's scale leaves no transform at all, so the copy is exact.
+    const qreal scale = devicePixelRatioF();
+    painter.setTransform(QTransform::fromScale(1 / scale, 1 / scale));
     const QImage image(reinterpret_cast<const uchar*>(Screen.bits()), Screen.width(), Screen.height(),
                        Screen.bytesPerLine(), QImage::Format_RGB32);
     painter.drawImage(0, 0, image);

@@ -86,6 +86,8 @@ private:
     // The preparation's steps (init_saver.cpp).
     void TakeScreenSize();
     void TakeDesktopPicture();
+    // The window size, in the desktop's scaled units, that covers this many device pixels.
+    QSize LogicalSize(int pixelsWide, int pixelsHigh) const;
     void AdjustToRunMode();
     void AddressPartners();
     void ZeroStatistics();

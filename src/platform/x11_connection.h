@@ -1,0 +1,14 @@
+// The X server connection the application already has, for the few questions Qt cannot answer.
+#pragma once
+
+#if __has_include(<xcb/xcb.h>)
+#include <xcb/xcb.h>
+#define VORLAN_HAVE_XCB 1
+
+namespace vorlan {
+
+// The application's connection when it runs on X11; null on any other platform.
+xcb_connection_t* X11Connection();
+
+}  // namespace vorlan
+#endif

@@ -1,0 +1,106 @@
+// The saver on desktops people really have: screens scaled by the desktop, and
+// keyboards with other layouts.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QThread>
+
+#include "saver_session.h"
+
+namespace vorlan {
+namespace {
+
+using testing::SaverSession;
+
+const QString kSaverWindow = QStringLiteral("^Screen saver$");
+
+QProcessEnvironment WithoutSound(QProcessEnvironment environment = {}) {
+    environment.insert("PULSE_SERVER", "unix:/nonexistent");
+    return environment;
+}
+
+// Puts X resources on the root window, as a desktop's settings do.
+bool MergeResources(SaverSession& session, const QByteArray& resources) {
+    const QString path = QString::fromStdString((session.dir / "resources").string());
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(resources) != resources.size()) return false;
+    file.close();
+    return session.x.run("xrdb", {"-merge", path}).has_value();
+}
+
+struct ScaledDesktop {
+    const char* what;
+    const char* scaleFactor;  // QT_SCALE_FACTOR, or none
+    QByteArray resources;     // on the root window before the saver starts
+};
+
+// The columns where the screen differs from the picture, leftmost first.
+std::pair<int, int> DifferingColumns(const QImage& screen, const QImage& picture, int& differing) {
+    int left = screen.width(), right = -1;
+    differing = 0;
+    for (int y = 0; y < screen.height(); ++y)
+        for (int x = 0; x < screen.width(); ++x)
+            if (screen.pixel(x, y) != picture.pixel(x, y)) {
+                ++differing;
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    return {left, right};
+}
+
+TEST(ScaledDesktop, TheSaverShowsTheDesktopAndMeetsTheMousePixelForPixel) {
+    const ScaledDesktop desktops[] = {
+        {"QT_SCALE_FACTOR=2", "2", {}},
+        {"Xft.dpi 144 (150 %)", nullptr, "Xft.dpi: 144\n"},
+    };
+    for (const ScaledDesktop& desktop : desktops) {
+        SCOPED_TRACE(desktop.what);
+        SaverSession session;
+        ASSERT_TRUE(session.x.running());
+        const QImage picture = session.SetDesktopPicture();
+        if (!desktop.resources.isEmpty()) {
+            ASSERT_TRUE(MergeResources(session, desktop.resources));
+        }
+        session.Store("PlaneNum", "-1");  // no jets: the picture and the credit alone
+        session.Store("EnaTh", " 0");
+        session.Move(500, 400);
+        QProcessEnvironment environment = WithoutSound();
+        if (desktop.scaleFactor) environment.insert("QT_SCALE_FACTOR", desktop.scaleFactor);
+
+        QProcess& saver = session.Start({"/s"}, environment);
+        const auto window = session.x.waitForWindow(kSaverWindow);
+        ASSERT_TRUE(window);
+        const auto geometry = session.x.geometry(*window);
+        ASSERT_TRUE(geometry);
+        EXPECT_GE(geometry->width, 1024);
+        EXPECT_GE(geometry->height, 768);
+        QThread::msleep(400);
+
+        const QImage screen = session.Screenshot();
+        ASSERT_EQ(screen.size(), picture.size());
+        int differing = 0;
+        const auto [left, right] = DifferingColumns(screen, picture, differing);
+        const QRect credit(452, 0, 150, 18);
+        int outside = 0;
+        for (int y = 0; y < screen.height(); ++y)
+            for (int x = 0; x < screen.width(); ++x)
+                outside += !credit.contains(x, y) && screen.pixel(x, y) != picture.pixel(x, y);
+        EXPECT_EQ(outside, 0) << "the desktop is not shown pixel for pixel";
+        EXPECT_GT(differing, 40) << "no credit";
+        EXPECT_GE(left, 452) << "the credit starts left of x = 452";
+        EXPECT_LE(left, 455) << "the credit starts right of x = 452";
+        EXPECT_LT(right, 602) << "the credit is wider than a small legible font makes it";
+
+        // The mouse is measured in pixels of the screen too.
+        session.Move(503, 403);  // the first move the saver sees is only stored
+        session.Move(508, 408);  // five pixels from it: stays
+        EXPECT_FALSE(session.Ended(saver, 500)) << "a five-pixel move closed the saver";
+        session.Move(509, 403);
+        ASSERT_TRUE(session.EndedAfterReport(saver)) << "a six-pixel move did not close the saver";
+        EXPECT_EQ(saver.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(saver.exitCode(), 0);
+    }
+}
+
+}  // namespace
+}  // namespace vorlan
