@@ -7,7 +7,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev libqt6svg6-dev qt6-qpa-plugins libgl-dev
     libqt6multimedia6
     libxcb1-dev libxcb-randr0-dev libcrypt-dev libgtest-dev libgmock-dev libbenchmark-dev
-    fonts-liberation2 xvfb x11-utils x11-xserver-utils xdotool imagemagick
+    fonts-liberation2 xvfb x11-utils x11-xserver-utils x11-xkb-utils xdotool imagemagick
     pulseaudio pulseaudio-utils iproute2
 )
 

@@ -2,6 +2,7 @@
 // keyboards with other layouts.
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QThread>
 
@@ -99,6 +100,70 @@ TEST(ScaledDesktop, TheSaverShowsTheDesktopAndMeetsTheMousePixelForPixel) {
         ASSERT_TRUE(session.EndedAfterReport(saver)) << "a six-pixel move did not close the saver";
         EXPECT_EQ(saver.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(saver.exitCode(), 0);
+    }
+}
+
+// Pixels in the blue of the local player's outline.
+int OutlineBluePixels(const QImage& screen) {
+    int blue = 0;
+    for (int y = 0; y < screen.height(); ++y)
+        for (int x = 0; x < screen.width(); ++x) blue += screen.pixel(x, y) == qRgb(0, 0, 255);
+    return blue;
+}
+
+// The most outline blue any screenshot shows in the given time: jets fly off the
+// screen for a while before they wrap round.
+int MostOutlineBlue(SaverSession& session, int milliseconds) {
+    int most = 0;
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < milliseconds && most <= 100) {
+        most = std::max(most, OutlineBluePixels(session.Screenshot()));
+        QThread::msleep(100);
+    }
+    return most;
+}
+
+struct LayoutKey {
+    const char* layout;
+    const char* key;  // as xdotool names it
+};
+
+TEST(KeyboardLayouts, TheThreeKeyTakesTheThirdJetOnEveryLayoutAndWithShift) {
+    const LayoutKey keys[] = {
+        {"us", "shift+3"},
+        {"fr", "quotedbl"},  // the French 3 key, unshifted
+    };
+    for (const LayoutKey& press : keys) {
+        SCOPED_TRACE(std::string(press.layout) + " " + press.key);
+        SaverSession session;
+        ASSERT_TRUE(session.x.running());
+        ASSERT_TRUE(session.x.run("setxkbmap", {press.layout}));
+        session.SetDesktopPicture();  // has no pure blue
+        session.Store("PlaneNum", " 8");  // nine jets
+        session.Store("EnaShot", " 0");   // no shots, no kills, no blue clouds
+        session.Store("EnaTh", " 0");     // no blue bolt
+        session.Store("EventInt", " 60000");
+
+        QProcess& play = session.Start({"/g"});
+        const auto window = session.x.waitForWindow(kSaverWindow);
+        ASSERT_TRUE(window);
+        QThread::msleep(300);
+        EXPECT_EQ(OutlineBluePixels(session.Screenshot()), 0) << "an outline before any key";
+
+        ASSERT_TRUE(session.x.pressKey(*window, press.key));
+        // A jet flying level can stay off the screen for good: turned up-right, it crosses it.
+        ASSERT_TRUE(session.x.run("xdotool", {"key", "Prior", "Prior", "Prior", "Prior"}));
+        EXPECT_GT(MostOutlineBlue(session, 8000), 100) << "no jet is outlined in blue";
+
+        ASSERT_TRUE(session.x.pressKey(*window, press.key));  // the same key releases it
+        QThread::msleep(300);
+        EXPECT_EQ(OutlineBluePixels(session.Screenshot()), 0) << "the jet is still the user's";
+
+        session.x.pressKey(*window, "Escape");
+        ASSERT_TRUE(session.EndedAfterReport(play));
+        EXPECT_EQ(play.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(play.exitCode(), 0);
     }
 }
 
