@@ -49,6 +49,23 @@ std::pair<int, int> DifferingColumns(const QImage& screen, const QImage& picture
     return {left, right};
 }
 
+// The screen shows the picture pixel for pixel, with the credit written at x = 452.
+void ExpectDesktopWithTheCredit(const QImage& screen, const QImage& picture) {
+    ASSERT_EQ(screen.size(), picture.size());
+    int differing = 0;
+    const auto [left, right] = DifferingColumns(screen, picture, differing);
+    const QRect credit(452, 0, 150, 18);
+    int outside = 0;
+    for (int y = 0; y < screen.height(); ++y)
+        for (int x = 0; x < screen.width(); ++x)
+            outside += !credit.contains(x, y) && screen.pixel(x, y) != picture.pixel(x, y);
+    EXPECT_EQ(outside, 0) << "the desktop is not shown pixel for pixel";
+    EXPECT_GT(differing, 40) << "no credit";
+    EXPECT_GE(left, 452) << "the credit starts left of x = 452";
+    EXPECT_LE(left, 455) << "the credit starts right of x = 452";
+    EXPECT_LT(right, 602) << "the credit is wider than a small legible font makes it";
+}
+
 TEST(ScaledDesktop, TheSaverShowsTheDesktopAndMeetsTheMousePixelForPixel) {
     const ScaledDesktop desktops[] = {
         {"QT_SCALE_FACTOR=2", "2", {}},
@@ -77,20 +94,7 @@ TEST(ScaledDesktop, TheSaverShowsTheDesktopAndMeetsTheMousePixelForPixel) {
         EXPECT_GE(geometry->height, 768);
         QThread::msleep(400);
 
-        const QImage screen = session.Screenshot();
-        ASSERT_EQ(screen.size(), picture.size());
-        int differing = 0;
-        const auto [left, right] = DifferingColumns(screen, picture, differing);
-        const QRect credit(452, 0, 150, 18);
-        int outside = 0;
-        for (int y = 0; y < screen.height(); ++y)
-            for (int x = 0; x < screen.width(); ++x)
-                outside += !credit.contains(x, y) && screen.pixel(x, y) != picture.pixel(x, y);
-        EXPECT_EQ(outside, 0) << "the desktop is not shown pixel for pixel";
-        EXPECT_GT(differing, 40) << "no credit";
-        EXPECT_GE(left, 452) << "the credit starts left of x = 452";
-        EXPECT_LE(left, 455) << "the credit starts right of x = 452";
-        EXPECT_LT(right, 602) << "the credit is wider than a small legible font makes it";
+        ExpectDesktopWithTheCredit(session.Screenshot(), picture);
 
         // The mouse is measured in pixels of the screen too.
         session.Move(503, 403);  // the first move the saver sees is only stored
@@ -101,6 +105,68 @@ TEST(ScaledDesktop, TheSaverShowsTheDesktopAndMeetsTheMousePixelForPixel) {
         EXPECT_EQ(saver.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(saver.exitCode(), 0);
     }
+}
+
+TEST(ScaledDesktop, PlayModeShowsTheDesktopPixelForPixel) {
+    SaverSession session;
+    ASSERT_TRUE(session.x.running());
+    const QImage picture = session.SetDesktopPicture();
+    session.Store("PlaneNum", "-1");
+    session.Store("EnaTh", " 0");
+    QProcessEnvironment environment = WithoutSound();
+    environment.insert("QT_SCALE_FACTOR", "2");
+    QProcess& play = session.Start({"/g"}, environment);
+    ASSERT_TRUE(session.x.waitForWindow(kSaverWindow));
+    QThread::msleep(400);
+    ExpectDesktopWithTheCredit(session.Screenshot(), picture);
+    session.Click();
+    ASSERT_TRUE(session.EndedAfterReport(play));
+    EXPECT_EQ(play.exitCode(), 0);
+}
+
+// The preview shows the top-left of the desktop in its host, one pixel of the
+// capture on each pixel of the host.
+TEST(ScaledDesktop, ThePreviewShowsTheDesktopPixelForPixelInItsHost) {
+    SaverSession session;
+    ASSERT_TRUE(session.x.running());
+    const QImage picture = session.SetDesktopPicture();
+    session.Store("PlaneNum", "-1");
+    QProcess host;
+    host.setProcessEnvironment(session.x.environment());
+    host.start(QStringLiteral(HOST_WINDOW), {});
+    ASSERT_TRUE(host.waitForReadyRead(10000));
+    const QString hostId = QString::fromLatin1(host.readLine()).trimmed();
+    const auto place = session.x.geometry(hostId);
+    ASSERT_TRUE(place);
+
+    QProcessEnvironment environment = WithoutSound();
+    environment.insert("QT_SCALE_FACTOR", "2");
+    QProcess& preview = session.Start({"/p", hostId}, environment);
+    bool hasChild = false;
+    for (int attempt = 0; attempt < 50 && !hasChild; ++attempt) {
+        const auto tree = session.x.run("xwininfo", {"-children", "-id", hostId});
+        hasChild = tree && tree->contains("1 child");
+        if (!hasChild) QThread::msleep(100);
+    }
+    ASSERT_TRUE(hasChild) << "the saver did not enter its host window";
+    QThread::msleep(400);
+    const QImage screen = session.Screenshot();
+    // The capture holds the host itself where it stands on the desktop; the rest is the picture.
+    const QRect hostOnDesktop(place->x, place->y, place->width, place->height);
+    int differing = 0, compared = 0;
+    for (int y = 0; y < place->height; ++y)
+        for (int x = 0; x < place->width; ++x) {
+            if (hostOnDesktop.contains(x, y)) continue;
+            ++compared;
+            differing += screen.pixel(place->x + x, place->y + y) != picture.pixel(x, y);
+        }
+    ASSERT_GT(compared, 10000);
+    EXPECT_EQ(differing, 0) << "the host does not show the desktop's top-left pixel for pixel";
+
+    host.kill();
+    host.waitForFinished();
+    ASSERT_TRUE(session.Ended(preview)) << "the preview outlived its host";
+    EXPECT_EQ(preview.exitCode(), 0);
 }
 
 // Pixels in the blue of the local player's outline.
