@@ -8,6 +8,7 @@ packages=(
     libqt6multimedia6
     libxcb1-dev libcrypt-dev libgtest-dev libgmock-dev libbenchmark-dev
     fonts-liberation2 xvfb x11-utils xdotool imagemagick pulseaudio pulseaudio-utils iproute2
+    clang libclang-rt-dev
 )
 
 missing=()
