@@ -32,7 +32,7 @@ for target in "${targets[@]}"; do
     rm -rf "$corpus" && mkdir -p "$corpus" "$findings"
     cp tests/fuzz/corpus/"$target"/* "$corpus"/
     echo "fuzz: $target for ${seconds} s"
-    if ! "$build/bin/fuzz_$target" -max_total_time="$seconds" -print_final_stats=1 \
+    if ! "$build/tests/bin/fuzz_$target" -max_total_time="$seconds" -print_final_stats=1 \
         -artifact_prefix="$findings/" "$corpus" 2>"$build/fuzz-$target.log"; then
         tail -n 60 "$build/fuzz-$target.log"
         failed+=("$target")

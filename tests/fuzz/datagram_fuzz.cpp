@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QUdpSocket>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -89,7 +90,10 @@ private:
         Require(IsHeading(jet.dir), "a jet's heading is 0..7");
         Require(Whole(jet.GetAnimFrame(), 0, 1), "a jet's frame is 0 or 1");
         Require(Whole(jet.GetNextShot(), 0, kShotSlots - 1), "a jet's next shot names a slot");
-        Require(Whole(jet.ShotNum, 0, kMaxShotsAlive), "at most five shots are alive");
+        const auto alive = std::count_if(jet.GetShots().begin(), jet.GetShots().end(),
+                                         [](const ShotRec& shot) { return shot.ShotState != kShotFree; });
+        Require(jet.ShotNum == static_cast<float>(alive) && alive <= kMaxShotsAlive,
+                "a jet counts its shots alive, five at most");
         Require(Whole(jet.IsDead, 0, 255) && Whole(jet.IsDeadLag, 0, 255), "a death countdown fits its byte");
         for (const ShotRec& shot : jet.GetShots()) {
             Require(shot.ShotKind == kBombShot || shot.ShotKind == kMissileShot, "a shot is a bomb or a missile");
@@ -103,8 +107,21 @@ private:
 }  // namespace
 }  // namespace vorlan::fuzz
 
+namespace {
+
+// The window logs a step that threw and goes on; here that is an index that
+// escaped its bounds, so it stops the run.
+void StopAtFailedStep(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    std::fprintf(stderr, "%s\n", qPrintable(message));
+    if (type != QtDebugMsg && type != QtInfoMsg && message.contains(QLatin1String(" failed: ")))
+        vorlan::fuzz::Require(false, "no step of the window throws");
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler(StopAtFailedStep);
     new QApplication(*argc, *argv);  // lives as long as the process
     return 0;
 }

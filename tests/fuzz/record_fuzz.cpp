@@ -2,6 +2,7 @@
 // as a `CompressedInt` write back the same; a record that is read holds only
 // values a partner's jet can have, and writes back to the very bytes it came
 // from, since every field has one way to be written.
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -44,6 +45,9 @@ void CheckRanges(const PlaneRecord& record) {
                           record.OwnerCKills})
         Require(field != INT16_MIN, "a CompressedInt is -32767..32767");
     for (const ShotRec& shot : record.Shots) CheckShot(shot);
+    const auto alive = std::count_if(record.Shots.begin(), record.Shots.end(),
+                                     [](const ShotRec& shot) { return shot.ShotState != kShotFree; });
+    Require(record.ShotNum == static_cast<float>(alive), "the shot count is the number of shots alive");
 }
 
 }  // namespace
