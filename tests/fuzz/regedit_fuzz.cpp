@@ -62,12 +62,15 @@ bool SameValues(const std::map<std::string, RegistryValue>& a, const std::map<st
 }
 
 // The old lines appear in the new text in their order; a last line without its
-// line end may have gained one.
+// line end may have gained one, in the file's style.
 bool KeepsEveryLine(std::string_view before, std::string_view after) {
     const std::vector<std::string> old = LinesOf(before), now = LinesOf(after);
+    auto same = [](const std::string& was, const std::string& is) {
+        return is == was || (!was.ends_with('\n') && (is == was + '\n' || is == was + "\r\n"));
+    };
     size_t at = 0;
     for (const std::string& line : old) {
-        while (at < now.size() && now[at] != line && now[at] != line + '\n') ++at;
+        while (at < now.size() && !same(line, now[at])) ++at;
         if (at++ == now.size()) return false;
     }
     return true;

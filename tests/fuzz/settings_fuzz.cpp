@@ -1,7 +1,7 @@
 // The settings loaded from a registry file whose values hold any type and any
 // bytes: every setting lands in the range the settings dialog can give it,
-// flags and partner switches are 0 or 1, event chances are digits, and no text
-// carries a zero character on.
+// flags and partner switches are within theirs, the events' starts are digits
+// in order, and no text carries a zero character on.
 //
 // The input is a list of values, each a byte choosing the value's name, a byte
 // of type, a byte of length and that many bytes of data.
@@ -63,8 +63,12 @@ struct Bound {
 };
 
 Bound Range(const char* name, double value, double low, double high) { return {name, value, low, high}; }
+// On when non-zero, kept as 1 or 0.
 Bound Flag(const char* name, double value) { return {name, value, 0, 1, true}; }
-Bound Digit(const char* name, double value) { return {name, value, 0, 9, true}; }
+// On when it rounds to non-zero, kept as stored within -1..1.
+Bound RoundedFlag(const char* name, double value) { return {name, value, -1, 1}; }
+// An event's start: the three are put in order, apart, within 1..9.
+Bound Start(const char* name, double value, double low, double high) { return {name, value, low, high, true}; }
 
 std::vector<Bound> BoundsOf(const Settings& s) {
     return {
@@ -73,13 +77,14 @@ std::vector<Bound> BoundsOf(const Settings& s) {
         Flag("BkWavEna", s.BkWavEna),               Flag("ThWavEna", s.ThWavEna),
         Flag("EnaTh", s.EnaTh),                     Range("Step", s.Step, 1, 15),
         Range("ShootLength", s.ShootLength, 5, 50), Range("ShootSpeed", s.ShootSpeed, 1, 15),
-        Range("ShootProb", s.ShootProb, 1, 100),    Flag("DisplayStat", s.DisplayStat),
-        Flag("ShootUponContact", s.ShootUponContact),
+        Range("ShootProb", s.ShootProb, 1, 100),    RoundedFlag("DisplayStat", s.DisplayStat),
+        RoundedFlag("ShootUponContact", s.ShootUponContact),
         Range("HitValue", s.HitValue, 0, 100),      Range("KillValue", s.KillValue, 0, 100),
-        Range("HitPenalty", s.HitPenalty, 1, 250),  Flag("EnaShot", s.EnaShot),
+        Range("HitPenalty", s.HitPenalty, 1, 250),  RoundedFlag("EnaShot", s.EnaShot),
         Flag("ExWavEna", s.ExWavEna),               Range("AG2AApro", s.AG2AApro, 0, 100),
-        Digit("EventProbs 1", s.EventProbs[1]),     Digit("EventProbs 2", s.EventProbs[2]),
-        Digit("EventProbs 3", s.EventProbs[3]),
+        Start("EventProbs 1", s.EventProbs[1], 1, s.EventProbs[2] - 1),
+        Start("EventProbs 2", s.EventProbs[2], s.EventProbs[1] + 1, s.EventProbs[3] - 1),
+        Start("EventProbs 3", s.EventProbs[3], s.EventProbs[2] + 1, 9),
     };
 }
 
