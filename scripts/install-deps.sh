@@ -9,6 +9,7 @@ packages=(
     libxcb1-dev libxcb-randr0-dev libcrypt-dev libgtest-dev libgmock-dev libbenchmark-dev
     fonts-liberation2 xvfb x11-utils x11-xserver-utils x11-xkb-utils xdotool imagemagick
     pulseaudio pulseaudio-utils iproute2
+    clang libclang-rt-dev
 )
 
 missing=()

@@ -69,6 +69,11 @@ ShotRec ReadShot(FieldReader& fields) {
     return shot;
 }
 
+int AliveShots(const std::array<ShotRec, kShotSlots>& shots) {
+    return static_cast<int>(
+        std::count_if(shots.begin(), shots.end(), [](const ShotRec& shot) { return shot.ShotState != kShotFree; }));
+}
+
 }  // namespace
 
 std::string WritePlaneRecord(const PlaneRecord& record) {
@@ -103,7 +108,9 @@ std::optional<PlaneRecord> ReadPlaneRecord(std::string_view bytes) {
     record.OwnerKills = fields.Int();
     record.OwnerCKills = fields.Int();
     for (ShotRec& shot : record.Shots) shot = ReadShot(fields);
-    if (!fields.WellFormed()) return std::nullopt;
+    // A jet counts the shots it has alive; any other count would run below 0, or
+    // never back to 0, as the shots end, and the jet would never fire again.
+    if (!fields.WellFormed() || record.ShotNum != static_cast<float>(AliveShots(record.Shots))) return std::nullopt;
     return record;
 }
 

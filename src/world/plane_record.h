@@ -56,9 +56,10 @@ std::string WritePlaneRecord(const PlaneRecord& record);
 
 // The record that `bytes` hold, or nothing when they hold none that a partner
 // could have sent: fewer than 81 bytes, a jet index beyond 9, a heading beyond
-// 7, a frame other than 0 or 1, a shot slot or count beyond 5, a shot kind
-// other than 0 or 1, a shot state below free, or a `CompressedInt` that
-// `CompressInt` never writes. Bytes after the 81st are not read.
+// 7, a frame other than 0 or 1, a shot slot or count beyond 5, a shot count
+// other than the number of shots alive, a shot kind other than 0 or 1, a shot
+// state below free, or a `CompressedInt` that `CompressInt` never writes.
+// Bytes after the 81st are not read.
 std::optional<PlaneRecord> ReadPlaneRecord(std::string_view bytes);
 
 }  // namespace vorlan

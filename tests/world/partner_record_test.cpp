@@ -126,6 +126,12 @@ TEST(ApplyPlaneRecord, DropsAMalformedDatagramWithNothingChanged) {
         {"frame 2", With(good, 8, {2})},
         {"next slot 6", With(good, 9, {6})},
         {"six shots alive", With(good, 10, {6})},
+        // A jet counts its shots alive: a count below them would go under 0 as they end, one above
+        // them would never come down, and either jet would stop firing for good.
+        {"two shots alive counted as none", With(good, 10, {0})},
+        {"two shots alive counted as one", With(good, 10, {1})},
+        {"two shots alive counted as three", With(good, 10, {3})},
+        {"a shot's cloud ending with no shot counted", With(With(good, 10, {0}), 27 + 2, {7})},
         {"X with sign byte 3", With(good, 1, {3})},
         {"Y with a low part of 128", With(good, 4, {2, 0, 128})},
         {"Killed as a zero with a magnitude", With(good, 12, {1, 255, 127})},
@@ -160,7 +166,7 @@ TEST(ApplyPlaneRecord, TakesEdgeValuesAndIgnoresBytesAfterTheRecord) {
         {"a record followed by another", good + RecordOf(7)},
         {"IsDead 255", With(good, 11, {255})},
         {"a flying shot with 245 steps left", With(good, 27 + 2, {255})},
-        {"a free slot", With(good, 27 + 2, {7})},
+        {"a free slot", With(With(good, 27 + 2, {7}), 10, {1})},
         {"X 32767, Y -32767", With(good, 1, {2, 255, 127, 0, 255, 127})},
     };
     for (const auto& c : cases) {

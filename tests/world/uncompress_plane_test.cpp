@@ -44,7 +44,7 @@ TEST(UnCompressPlane, TakesEveryFieldOfAHandWrittenRecord) {
     const std::string record = Concat({
         Bytes({6}),
         Bytes({2, 2, 44}), Bytes({0, 0, 5}),            // X 300, Y -5
-        Bytes({5, 1, 3, 2, 0}),                         // up, frame 1, next slot 3, 2 shots, alive
+        Bytes({5, 1, 3, 1, 0}),                         // up, frame 1, next slot 3, 1 shot, alive
         Bytes({2, 0, 7}), Bytes({2, 1, 0}),             // Killed 7, Hit 128
         Bytes({2, 0, 1}), Bytes({2, 0, 7}), Bytes({2, 7, 104}),  // the partner's 1 death, 7 kills, 1000
         Bytes({1, 5, 22, 2, 3, 16, 2, 1, 0}),           // a missile going up, 12 steps left, at (400, 128)
@@ -54,7 +54,7 @@ TEST(UnCompressPlane, TakesEveryFieldOfAHandWrittenRecord) {
 
     ASSERT_TRUE(jet.UnCompressPlane(rig.world, record));
 
-    JetState expected = {300, -5, 5, 2, 0, 0, 7, 128, 9, 3, 1, 5 * 201, 201, 402, 3, {}};
+    JetState expected = {300, -5, 5, 1, 0, 0, 7, 128, 9, 3, 1, 5 * 201, 201, 402, 3, {}};
     expected.Shots[0] = {kArrowHolder, kMissileShot, 5, 12, 400, 128};  // not stepped: it stands where it was sent
     expected.Shots[1] = {kBombHolder, kBombShot, 2, kShotFree, 1, 2};
     for (int slot = 2; slot < kShotSlots; ++slot) expected.Shots[static_cast<size_t>(slot)].ShotState = kShotFree;
@@ -143,6 +143,7 @@ TEST(UnCompressPlane, AShotIsDrawnFromArrowOnlyForKindOne) {
         PlaneRecord record = FreeRecord();
         for (ShotRec& shot : record.Shots) shot.ShotKind = c.kind;
         record.Shots[2] = {0, c.kind, 3, 4, 200, 100};
+        record.ShotNum = 1;
         ASSERT_TRUE(jet.UnCompressPlane(rig.world, WritePlaneRecord(record)));
         for (const ShotRec& shot : jet.GetShots()) EXPECT_EQ(shot.ShotDC, c.holder) << c.kind;
         Surface expected = rig.background;

@@ -1,0 +1,125 @@
+// The registry file's text, whatever it holds: it is kept byte for byte, lines
+// the parser does not understand included; a value set in it is read back
+// after the text is written out and parsed again, every other value stays, and
+// so does every line that was there.
+#include <algorithm>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "fuzz_check.h"
+#include "platform/regedit_document.h"
+
+namespace vorlan::fuzz {
+namespace {
+
+constexpr std::string_view kRoot = "hkey_current_user";
+constexpr size_t kLongestData = 64;
+
+std::vector<std::string> LinesOf(std::string_view text) {
+    std::vector<std::string> lines;
+    while (!text.empty()) {
+        const size_t end = std::min(text.find('\n'), text.size() - 1) + 1;
+        lines.emplace_back(text.substr(0, end));
+        text.remove_prefix(end);
+    }
+    return lines;
+}
+
+// The keys the text names in key lines of its own root, as the document spells them.
+std::set<std::string> KeysOf(std::string_view text) {
+    std::set<std::string> keys;
+    for (std::string line : LinesOf(text)) {
+        while (!line.empty() && (line.back() == '\n' || line.back() == '\r' || line.back() == ' ' ||
+                                 line.back() == '\t'))
+            line.pop_back();
+        if (line.size() < 2 || line.front() != '[' || line.back() != ']') continue;
+        const std::string inside = line.substr(1, line.size() - 2);
+        if (RegeditDocument::LowerCase(inside.substr(0, kRoot.size())) != kRoot) continue;
+        std::string_view below = std::string_view(inside).substr(kRoot.size());
+        if (!below.empty() && below.front() != '\\') continue;
+        if (!below.empty()) below.remove_prefix(1);
+        if (const auto path = RegeditDocument::KeyPathOf(below)) keys.insert(RegeditDocument::LowerCase(*path));
+    }
+    return keys;
+}
+
+using Values = std::map<std::string, std::map<std::string, RegistryValue>>;
+
+Values ValuesOf(const RegeditDocument& document, const std::set<std::string>& keys) {
+    Values values;
+    for (const std::string& key : keys) values[key] = document.valuesOf(key);
+    return values;
+}
+
+bool SameValue(const RegistryValue& a, const RegistryValue& b) { return a.type == b.type && a.data == b.data; }
+
+bool SameValues(const std::map<std::string, RegistryValue>& a, const std::map<std::string, RegistryValue>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const auto& x, const auto& y) {
+        return x.first == y.first && SameValue(x.second, y.second);
+    });
+}
+
+// The old lines appear in the new text in their order; a last line without its
+// line end may have gained one, in the file's style.
+bool KeepsEveryLine(std::string_view before, std::string_view after) {
+    const std::vector<std::string> old = LinesOf(before), now = LinesOf(after);
+    auto same = [](const std::string& was, const std::string& is) {
+        return is == was || (!was.ends_with('\n') && (is == was + '\n' || is == was + "\r\n"));
+    };
+    size_t at = 0;
+    for (const std::string& line : old) {
+        while (at < now.size() && !same(line, now[at])) ++at;
+        if (at++ == now.size()) return false;
+    }
+    return true;
+}
+
+// A value to set, made from the input: its first byte is the type, the bytes
+// from the start are the data, the last few make the name.
+struct Change {
+    std::string key;
+    std::string name;
+    RegistryValue value;
+};
+
+Change ChangeFrom(std::string_view text, const std::set<std::string>& keys) {
+    Change change{keys.empty() ? "software\\fuzz" : *keys.begin(), "", {}};
+    change.value.type = text.empty() ? 1 : static_cast<uint8_t>(text.front());
+    const std::string_view data = text.substr(0, kLongestData);
+    change.value.data.assign(data.begin(), data.end());
+    change.name = std::string(text.substr(text.size() - std::min<size_t>(text.size(), 6)));
+    if (!RegeditDocument::CanStoreName(change.name)) change.name = "Fuzz \"value\" \\";
+    return change;
+}
+
+void CheckChange(const RegeditDocument& document, std::string_view text, std::set<std::string> keys) {
+    const Change change = ChangeFrom(text, keys);
+    const bool isNew = !document.valuesOf(change.key).contains(RegeditDocument::LowerCase(change.name));
+    RegeditDocument changed = document;
+    changed.set(change.key, change.name, change.value);
+    const std::string written = changed.text();
+    const RegeditDocument reread(written);
+    Require(written == reread.text(), "a written file reads back byte for byte");
+
+    keys.insert(change.key);
+    Values expected = ValuesOf(document, keys);
+    expected[change.key][RegeditDocument::LowerCase(change.name)] = change.value;
+    const Values found = ValuesOf(reread, keys);
+    for (const std::string& key : keys) Require(SameValues(found.at(key), expected.at(key)), "only the value set changed");
+    if (isNew) Require(KeepsEveryLine(document.text(), written), "a new value keeps every line there was");
+}
+
+}  // namespace
+}  // namespace vorlan::fuzz
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    using namespace vorlan;
+    using namespace vorlan::fuzz;
+    const std::string_view text = Text(data, size);
+    const RegeditDocument document(text);
+    if (!text.empty()) Require(document.text() == text, "the file is kept byte for byte");
+    CheckChange(document, text, KeysOf(text));
+    return 0;
+}
