@@ -76,7 +76,9 @@ std::string Str(double value) {
     return digits.front() == '-' ? digits : " " + digits;
 }
 
-double LeadingNumber(std::string_view text) {
+double LeadingNumber(std::string_view text) { return LeadingNumberIfAny(text).value_or(0); }
+
+std::optional<double> LeadingNumberIfAny(std::string_view text) {
     size_t at = 0;
     auto peek = [&](size_t offset = 0) { return at + offset < text.size() ? text[at + offset] : '\0'; };
     auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
@@ -90,7 +92,7 @@ double LeadingNumber(std::string_view text) {
         ++at;
         while (isDigit(peek())) ++at, ++digits;
     }
-    if (digits == 0) return 0;
+    if (digits == 0) return std::nullopt;
     if ((peek() == 'e' || peek() == 'E') &&
         (isDigit(peek(1)) || ((peek(1) == '+' || peek(1) == '-') && isDigit(peek(2))))) {
         at += 2;

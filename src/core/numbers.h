@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -28,6 +29,9 @@ std::string Digits(double value);
 // The decimal number at the start of a text: blanks before it are skipped and
 // reading stops at the first character that cannot continue it. No number gives 0.
 double LeadingNumber(std::string_view text);
+
+// The same, or nothing when the text does not start with a number.
+std::optional<double> LeadingNumberIfAny(std::string_view text);
 
 // The low 16 bits of a sum, as a signed 16-bit value.
 int16_t Sum16(int32_t a, int32_t b);

@@ -41,9 +41,9 @@ double ItemsAfterName(double lastJet, double lastStep) {
     return jets == 0 ? 0 : 2 * jets * (1 + steps);
 }
 
-bool SkipItems(FormationItems& items, double count) {
+bool SkipNumbers(FormationItems& items, double count) {
     for (double i = 0; i < count; ++i)
-        if (!items.Next()) return false;
+        if (!items.NextNumber()) return false;
     return true;
 }
 
@@ -62,7 +62,7 @@ public:
         // Both are single precision, and rounded wherever they bound a loop.
         const float n = Single(*lastJet), m = Single(*lastStep);
         if (!FitsTables(Nearest(n), Nearest(m)))
-            return SkipItems(items_, ItemsAfterName(Nearest(n), Nearest(m))) ? Record::Refused : Record::Incomplete;
+            return SkipNumbers(items_, ItemsAfterName(Nearest(n), Nearest(m))) ? Record::Refused : Record::Incomplete;
 
         tables_.SeqLastPoint[slot] = n;
         tables_.SeqLastStep[slot] = m;
@@ -109,14 +109,19 @@ FormationLoad ReadFormations(std::istream& in, int16_t screenW, int16_t screenH,
     FormationLoad load;
     load.opened = true;
     // The end is looked for only before a record: inside one it drops the record.
-    while (load.kept < FormationTables::kLoadable && !items.AtEnd()) {
-        switch (records.Read(load.kept)) {
-            case Record::Kept: ++load.kept; break;
-            case Record::Refused: ++load.refused; break;
-            case Record::Incomplete: load.incomplete = true; break;
+    while (!items.AtEnd()) {
+        if (load.kept == FormationTables::kLoadable) {
+            load.unread = true;
+            break;
         }
+        const Record record = records.Read(load.kept);
+        if (record == Record::Incomplete) {
+            load.incomplete = true;
+            break;
+        }
+        if (record == Record::Kept) ++load.kept;
+        else ++load.refused;
     }
-    load.unread = !items.AtEnd();
     tables.SeqLast = static_cast<float>(load.kept - 1);
     return load;
 }

@@ -45,15 +45,16 @@ std::optional<std::string> FormationItems::Next() {
 std::optional<double> FormationItems::NextNumber() {
     const auto item = Next();
     if (!item) return std::nullopt;
-    return LeadingNumber(*item);
+    return LeadingNumberIfAny(*item);
 }
 
-// Up to the closing quote, line ends included; anything after it up to the
-// separator is dropped. An unclosed quote runs to the end of the file.
+// Up to the closing quote; anything after it up to the separator is dropped.
+// An unclosed quote ends at the line end, so it costs no more than its line.
 std::string FormationItems::Quoted() {
     std::string item;
     in_->sbumpc();
-    for (int c = in_->sbumpc(); c != kEnd && c != '"'; c = in_->sbumpc()) Keep(item, c);
+    while (Peek() != kEnd && Peek() != '"' && !IsLineEnd(Peek())) Keep(item, in_->sbumpc());
+    if (Peek() == '"') in_->sbumpc();
     SkipRestOfItem();
     return item;
 }

@@ -1,5 +1,6 @@
 // The items of a formation file: separated by commas or line ends, blanks
-// before an item ignored, a text in double quotes kept whole with its commas.
+// before an item ignored, a text in double quotes kept whole with its commas
+// up to the closing quote or, without one, the line end.
 #pragma once
 
 #include <istream>
@@ -20,7 +21,8 @@ public:
     // kLongestItem characters; the rest of it is read and dropped.
     std::optional<std::string> Next();
 
-    // The next item read as the decimal number it starts with (0 for none).
+    // The next item read as the decimal number it starts with; nothing at
+    // the end, or when the item does not start with a number.
     std::optional<double> NextNumber();
 
     static constexpr size_t kLongestItem = 1024;

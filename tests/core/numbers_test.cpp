@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
 
 #include "core/numbers.h"
@@ -63,6 +64,17 @@ TEST(Numbers, LeadingNumberBeyondADoubleIsZeroOrInfinityByItsSize) {
     };
     for (const auto& c : cases) EXPECT_EQ(LeadingNumber(c.text), c.value) << c.text.substr(0, 12) << "...";
     EXPECT_TRUE(std::signbit(LeadingNumber("-0." + zeros + "1")));
+}
+
+// Whether a text starts with a number at all: "0" does, "abc" does not.
+TEST(Numbers, LeadingNumberIfAnyTellsNoNumberFromZero) {
+    const struct { const char* text; std::optional<double> value; } cases[] = {
+        {"0", 0.0},       {" -0.0", -0.0},  {"7y", 7.0},        {".5", 0.5},     {"5.", 5.0},
+        {"1e999", HUGE_VAL}, {"", std::nullopt}, {" \t", std::nullopt}, {"abc", std::nullopt},
+        {"-", std::nullopt}, {"+", std::nullopt}, {".", std::nullopt}, {"-.e5", std::nullopt},
+        {"e5", std::nullopt}, {"/c", std::nullopt}, {"\"12\"", std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(LeadingNumberIfAny(c.text), c.value) << '"' << c.text << '"';
 }
 
 TEST(Numbers, StrAndLeadingNumberRoundTrip) {

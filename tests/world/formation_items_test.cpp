@@ -32,9 +32,12 @@ TEST(FormationItems, SplitAtCommasAndLineEndsAndKeepQuotedTextsWhole) {
         {"1,\n\n  2", {"1", "2"}},
         {"1\r2\r\r3", {"1", "2", "3"}},       // a lone CR ends a line too
         {"5  ,\"a\"  , 6\t\n", {"5", "a", "6"}},  // blanks after an item are no part of it
-        {"\"two\nlines\",7", {"two\nlines", "7"}},
         {"\"x\"junk, 8", {"x", "8"}},       // after the closing quote, up to the separator
-        {"\"open, to the end\n9", {"open, to the end\n9"}},
+        // An unclosed quote ends at the line end; a quote in a plain item is text.
+        {"\"open, to the line end\n9", {"open, to the line end", "9"}},
+        {"\"open\r\n8, \"shut\"", {"open", "8", "shut"}},
+        {"\"two\nlines\",7", {"two", "lines\"", "7"}},
+        {"\"", {""}},
         {"\xEF\xBB\xBF" "3, 4", {"3", "4"}},  // the byte order mark of an editor
         {"", {}},
         {" \t\r\n\n ", {}},
@@ -42,18 +45,22 @@ TEST(FormationItems, SplitAtCommasAndLineEndsAndKeepQuotedTextsWhole) {
     for (const auto& c : cases) EXPECT_EQ(Items(c.text), c.items) << c.text;
 }
 
+// An item that does not start with a number reads as none, not as 0; either
+// way the item is used up.
 TEST(FormationItems, NumbersAreTheLeadingNumberOfTheirItem) {
     const struct {
         const char* text;
-        double value;
+        std::optional<double> value;
     } cases[] = {
-        {"12", 12}, {"-3.25", -3.25}, {"  +7", 7}, {"\"42\"", 42}, {"5x", 5},
-        {"12 34", 12}, {"abc", 0}, {"", 0}, {"1e3", 1000}, {"1e999", HUGE_VAL},
+        {"12", 12},          {"-3.25", -3.25},     {"  +7", 7},         {"\"42\"", 42},
+        {"5x", 5},           {"12 34", 12},        {"0", 0},            {"1e3", 1000},
+        {"1e999", HUGE_VAL}, {"abc", std::nullopt}, {"", std::nullopt},  {"\"Vee\"", std::nullopt},
+        {"; comment", std::nullopt}, {"-", std::nullopt},
     };
     for (const auto& c : cases) {
         std::istringstream in(std::string(c.text) + ",tail");
         FormationItems items(in);
-        EXPECT_EQ(items.NextNumber(), std::optional<double>(c.value)) << c.text;
+        EXPECT_EQ(items.NextNumber(), c.value) << c.text;
         EXPECT_EQ(items.Next(), std::optional<std::string>("tail")) << c.text;
     }
 }

@@ -71,7 +71,7 @@ TEST(LoadSequences, StartPointsInPerMilleBecomePixelsOfThisScreen) {
         {800, 600, "999", "999", 799, 599},
         {1280, 1024, "500", "250", 640, 256},
         {1024, 768, "500.5", "501.5", 512, 385},  // read as whole numbers, halves to even
-        {1024, 768, "abc", "7y", 0, 5},           // junk reads as the number it starts with
+        {1024, 768, "7x", "7y", 7, 5},            // read as the number they start with
         // Beyond 16 bits, as read or as converted: held at the edge of the range.
         {1024, 768, "40000", "-40000", 32767, -25166},
         {1024, 768, "32000", "-32000", 32767, -24576},
@@ -183,8 +183,24 @@ TEST(LoadSequences, ABrokenFileLosesOnlyWhatIsBroken) {
         // Read past as far as the file goes: it ends inside them.
         {"huge last jet", before + "1e9, 1e9, \"Huge\", 1, 2\n" + after, {"Before"}, 0, true},
         {"endless last jet", before + "1e999, 0, \"Endless\", 1, 2\n" + after, {"Before"}, 0, true},
-        {"junk for the last jet", "jets, 0, \"Junk\", 1, 2, 3, 4\n" + after, {"Junk", "After"}, 0, false},
-        {"unclosed quote", before + "1, 1, \"Open, 1, 2, 3\n1, 2, 3, 4, 5\n", {"Before"}, 0, true},
+        {"unclosed quote, record cut short", before + "1, 1, \"Open, 1, 2, 3\n1, 2, 3, 4, 5\n", {"Before"}, 0, true},
+        // An unclosed quote ends at the line end: the record goes on after it.
+        {"unclosed quote", before + "1, 1, \"Open, wide\n1, 2, 3, 4\n5, 1, 5, 1\n5, 1, 5, 1\n" + after,
+         {"Before", "Open, wide", "After"}, 0, false},
+        // A number item that holds no number ends the reading, rather than
+        // shifting every later item into the wrong place.
+        {"a comment line between records", before + "; wide formations\n" + after, {"Before"}, 0, true},
+        {"text for the last jet", "jets, 0, \"Junk\", 1, 2, 3, 4\n" + after, {}, 0, true},
+        {"text for the last step", before + "1, steps, \"Junk\"\n" + after, {"Before"}, 0, true},
+        {"a name without quotes", before + "1, 1, Pair, 1, 2, 3, 4\n" + after, {"Before"}, 0, true},
+        {"an extra name", before + "1, 1, \"Pair\", \"Close\", 1, 2, 3, 4\n" + after, {"Before"}, 0, true},
+        {"text in the start points", before + "1, 0, \"J\", 100, two hundred, 3, 4, 5, 1, 5, 1\n" + after,
+         {"Before"}, 0, true},
+        {"text for a heading", before + "0, 0, \"J\", 1, 2, up, 1\n" + after, {"Before"}, 0, true},
+        {"an empty count", before + "0, 0, \"J\", 1, 2, 3,, 1\n" + after, {"Before"}, 0, true},
+        {"text inside a refused record", before + "10, 0, \"Ten\", 1, two\n" + after, {"Before"}, 0, true},
+        {"a comment line inside a record", before + UniformRecord("Bad", 1, 1).insert(29, "# spare\n") + after,
+         {"Before"}, 0, true},
     };
     for (const auto& c : cases) {
         WorldRig rig;
@@ -195,11 +211,7 @@ TEST(LoadSequences, ABrokenFileLosesOnlyWhatIsBroken) {
         EXPECT_EQ(load.incomplete, c.incomplete) << c.what;
         EXPECT_EQ(tables.SeqLast, static_cast<float>(c.names.size()) - 1) << c.what;
         // What was kept was kept whole.
-        for (int f = 0; f < tables.Count(); ++f) {
-            if (tables.SeqName[f] != "Junk") {
-                EXPECT_EQ(tables.SeqStep(f, 1, 1).StepCountInit, 1) << c.what;
-            }
-        }
+        for (int f = 0; f < tables.Count(); ++f) EXPECT_EQ(tables.SeqStep(f, 1, 1).StepCountInit, 1) << c.what;
     }
 }
 
@@ -211,8 +223,8 @@ TEST(LoadSequences, StepValuesOffTheTablesAreHeldOrKept) {
         int16_t stepCount;
     } cases[] = {
         {"3", "99999", 3, 32767},   {"3", "-99999", 3, -32768}, {"3", "2.5", 3, 2},
-        {"3", "junk", 3, 0},        {"9", "1", 9, 1},           {"-1", "1", -1, 1},
-        {"3.5", "1", 3.5f, 1},      {"1e60", "1", INFINITY, 1}, {"x", "1", 0, 1},
+        {"3", "2junk", 3, 2},       {"9", "1", 9, 1},           {"-1", "1", -1, 1},
+        {"3.5", "1", 3.5f, 1},      {"1e60", "1", INFINITY, 1}, {"7x", "1", 7, 1},
         {"128", "1e999", 128, 32767},
     };
     for (const auto& c : cases) {
