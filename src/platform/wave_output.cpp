@@ -10,8 +10,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <limits>
 #include <system_error>
 #include <utility>
@@ -31,90 +29,6 @@ constexpr int kWaitGraceMilliseconds = 5000;
 constexpr qint64 kEndToleranceUSecs = 1000;
 // How long a stream given back may still have answers on their way from the sound server.
 constexpr qint64 kSettleMilliseconds = 200;
-
-constexpr uint16_t kFormatPcm = 0x0001;
-constexpr uint16_t kFormatFloat = 0x0003;
-constexpr uint16_t kFormatExtensible = 0xFFFE;
-constexpr qsizetype kExtensibleFormatSize = 40;
-
-uint16_t U16(const QByteArray& bytes, qsizetype at) {
-    return static_cast<uint16_t>(static_cast<uint8_t>(bytes[at]) | static_cast<uint8_t>(bytes[at + 1]) << 8);
-}
-
-uint32_t U32(const QByteArray& bytes, qsizetype at) {
-    return U16(bytes, at) | static_cast<uint32_t>(U16(bytes, at + 2)) << 16;
-}
-
-// A chunk's body, clipped to the bytes there are.
-struct Chunk {
-    qsizetype offset = 0;
-    qsizetype size = 0;
-};
-
-std::optional<Chunk> FindChunk(const QByteArray& bytes, const char (&id)[5]) {
-    qsizetype at = 12;
-    while (at + 8 <= bytes.size()) {
-        const qsizetype size = U32(bytes, at + 4);
-        if (std::memcmp(bytes.constData() + at, id, 4) == 0)
-            return Chunk{at + 8, std::min(size, bytes.size() - (at + 8))};
-        at += 8 + size + (size & 1);  // bodies are padded to an even length
-    }
-    return std::nullopt;
-}
-
-bool IsWave(const QByteArray& bytes) {
-    return bytes.size() >= 12 && bytes.startsWith("RIFF") && bytes.mid(8, 4) == "WAVE";
-}
-
-// The format tag, looking through the extensible header to the tag it carries.
-uint16_t FormatTag(const QByteArray& bytes, const Chunk& fmt) {
-    const uint16_t tag = U16(bytes, fmt.offset);
-    if (tag != kFormatExtensible || fmt.size < kExtensibleFormatSize) return tag;
-    return U16(bytes, fmt.offset + 24);
-}
-
-std::optional<QAudioFormat::SampleFormat> SampleFormatOf(uint16_t tag, uint16_t bits) {
-    if (tag == kFormatFloat && bits == 32) return QAudioFormat::Float;
-    if (tag != kFormatPcm) return std::nullopt;
-    switch (bits) {
-    case 8: return QAudioFormat::UInt8;
-    case 16: return QAudioFormat::Int16;
-    case 24:  // widened, see Widen24
-    case 32: return QAudioFormat::Int32;
-    default: return std::nullopt;
-    }
-}
-
-std::optional<QAudioFormat> FormatOf(const QByteArray& bytes, const Chunk& fmt) {
-    if (fmt.size < 16) return std::nullopt;
-    const uint16_t channels = U16(bytes, fmt.offset + 2);
-    const uint32_t rate = U32(bytes, fmt.offset + 4);
-    const uint16_t blockAlign = U16(bytes, fmt.offset + 12);
-    const uint16_t bits = U16(bytes, fmt.offset + 14);
-    const auto sampleFormat = SampleFormatOf(FormatTag(bytes, fmt), bits);
-    if (!sampleFormat || channels == 0 || rate == 0 || rate > static_cast<uint32_t>(std::numeric_limits<int>::max()) ||
-        blockAlign != channels * bits / 8)
-        return std::nullopt;
-    QAudioFormat format;
-    format.setSampleFormat(*sampleFormat);
-    format.setChannelCount(channels);
-    format.setSampleRate(static_cast<int>(rate));
-    return format;
-}
-
-// 24-bit samples as the upper three bytes of 32-bit ones, which the outputs all take.
-QByteArray Widen24(const QByteArray& samples) {
-    QByteArray wide(samples.size() / 3 * 4, '\0');
-    for (qsizetype from = 0, to = 0; from + 3 <= samples.size(); from += 3, to += 4)
-        std::memcpy(wide.data() + to + 1, samples.constData() + from, 3);
-    return wide;
-}
-
-QByteArray ReadWholeFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
-}
 
 bool IsFile(const std::filesystem::path& path) {
     std::error_code ignored;
@@ -214,21 +128,6 @@ private:
     std::unique_ptr<QAudioSink, StopAndDeleteLater> sink_;
 };
 
-std::optional<WaveData> ReadWave(const QByteArray& bytes) {
-    if (!IsWave(bytes)) return std::nullopt;
-    const auto fmt = FindChunk(bytes, "fmt ");
-    const auto data = FindChunk(bytes, "data");
-    if (!fmt || !data) return std::nullopt;
-    const auto format = FormatOf(bytes, *fmt);
-    if (!format) return std::nullopt;
-    const qsizetype blockAlign = U16(bytes, fmt->offset + 12);
-    const qsizetype size = data->size / blockAlign * blockAlign;
-    if (size == 0) return std::nullopt;
-    QByteArray samples = bytes.mid(data->offset, size);
-    if (U16(bytes, fmt->offset + 14) == 24) samples = Widen24(samples);
-    return WaveData{*format, std::move(samples)};
-}
-
 std::filesystem::path ResolveWaveFile(const std::string& fileName) {
     if (fileName.empty()) return {};
     const std::filesystem::path name(fileName);
@@ -288,7 +187,7 @@ void WaveOutput::stop() {
 }
 
 bool WaveOutput::start(const std::filesystem::path& file, bool loop) {
-    std::optional<WaveData> wave = ReadWave(ReadWholeFile(file));
+    std::optional<WaveData> wave = files_.read(file);
     if (!wave) return false;
     auto sound = std::make_unique<Sound>(file, std::move(*wave), loop);
     if (!sound->start(outputs_)) return false;

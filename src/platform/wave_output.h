@@ -15,20 +15,9 @@
 #include <string>
 
 #include "platform/sound_flags.h"
+#include "platform/wave_file.h"
 
 namespace vorlan {
-
-
-// The samples of a wave file and how to read them.
-struct WaveData {
-    QAudioFormat format;
-    QByteArray samples;  // whole frames only
-};
-
-// Reads a RIFF wave file's bytes: PCM of 8, 16, 24 or 32 bits, or 32-bit float, also in the
-// extensible header. 24-bit samples come back widened to 32 bits. Nothing when the bytes are
-// not such a file or hold no frame.
-std::optional<WaveData> ReadWave(const QByteArray& bytes);
 
 // Where a wave file name leads: an absolute name as it is; a relative one in the current
 // folder, else beside the program. Empty when there is no such file.
@@ -66,6 +55,7 @@ private:
     void waitForEnd();
     void releaseEnded();
 
+    WaveFiles files_;
     QObject outputs_;  // owns every output made, also those stopped and not yet destroyed
     std::unique_ptr<Sound> sound_;
     uint64_t started_ = 0;  // counts the sounds started, to tell them apart

@@ -9,6 +9,7 @@
 //   until <flags> [name]     PlayWave at every frame tick until that file plays. Answers the
 //                            ticks it took, then "ok" when every tick before the last found
 //                            another sound playing and left it alone, and the last found none.
+//   read                     the bytes the process has read from files and sockets so far
 // It ends at "quit" or at the end of its input.
 #include <unistd.h>
 
@@ -18,6 +19,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -36,6 +38,15 @@ void Answer(const std::string& line) {
     std::fflush(stdout);
 }
 
+// The kernel's count of the bytes this process has read ("rchar" in /proc/self/io).
+std::string BytesRead() {
+    std::ifstream io("/proc/self/io");
+    for (std::string key, value; io >> key >> value;) {
+        if (key == "rchar:") return value;
+    }
+    return "unknown";
+}
+
 struct Command {
     std::string verb;
     int count = 0;
@@ -49,7 +60,7 @@ Command Parse(const std::string& line) {
     Command command;
     in >> command.verb;
     if (command.verb == "ticks") in >> command.count;
-    if (command.verb != "devices" && command.verb != "playing") in >> command.flags;
+    if (command.verb != "devices" && command.verb != "playing" && command.verb != "read") in >> command.flags;
     in.get();
     std::getline(in, command.name);
     return command;
@@ -67,6 +78,7 @@ public:
         if (command.verb == "playing") return Answer(output_.playing().empty() ? "none" : output_.playing());
         if (command.verb == "ticks") return ticks(command);
         if (command.verb == "until") return until(command);
+        if (command.verb == "read") return Answer(BytesRead());
         if (command.verb == "quit") return QCoreApplication::quit();
         Answer("unknown");
     }

@@ -145,6 +145,36 @@ TEST_F(SoundServerTest, AFileThatCannotBePlayedPlaysNothingButStillStopsTheSound
     EXPECT_EQ(events.take(), Events{});
 }
 
+// A file that cannot be played is read once, not at every tick, until it changes: then the
+// next tick reads it again, and a good file now plays and loops on.
+TEST_F(SoundServerTest, AnUnplayableFileIsReadOnceUntilItChanges) {
+    constexpr qsizetype kSize = 4 << 20;
+    QByteArray garbage = testing::Chunk("RIFF", QByteArray("WAVE") + QByteArray(kSize, '\x5A'));
+    testing::WriteFile(sounds_ / "Garbage.Wav", garbage.toStdString());
+    const long long before = std::stoll(ask("read"));
+    EXPECT_EQ(ask("ticks 100 25 Garbage.Wav"), "done");
+    const long long read = std::stoll(ask("read")) - before;
+    EXPECT_EQ(ask("playing"), "none");
+    EXPECT_LT(read, 2 * kSize) << "read " << read / kSize << " times the file over 100 ticks";
+
+    // Replaced the way an editor saves: written beside and renamed over.
+    testing::WriteSine(sounds_ / "New.Wav", 0.2, 550.0);
+    fs::rename(sounds_ / "New.Wav", sounds_ / "Garbage.Wav");
+    const std::string untilLoop = ask("until 25 Garbage.Wav");
+    EXPECT_EQ(untilLoop, "1 ok");
+    const std::vector<std::string> loop = server_.sinkInputsOnceSettledAt(1);
+    ASSERT_EQ(loop.size(), 1u);
+    EXPECT_EQ(ask("ticks 50 25 Garbage.Wav"), "done");
+    EXPECT_EQ(ask("playing"), path("Garbage.Wav"));
+    EXPECT_EQ(server_.sinkInputs(), loop);
+
+    // Garbage again, written in place: what the good file gave is not played again.
+    EXPECT_EQ(ask("wave 2"), "done");
+    testing::WriteFile(sounds_ / "Garbage.Wav", garbage.toStdString());
+    EXPECT_EQ(ask("send 27 Garbage.Wav"), "0");
+    EXPECT_EQ(ask("playing"), "none");
+}
+
 TEST_F(SoundServerTest, ASynchronousRequestReturnsWhenItsSoundHasEnded) {
     SinkInputEvents events(server_);
     EXPECT_EQ(ask("send 2 Short.Wav"), "1");

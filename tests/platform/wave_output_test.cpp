@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -113,6 +114,54 @@ TEST(ReadWave, ReadsTheSoundsShippedBesideTheProgram) {
         const std::string bytes = testing::ReadFile(folder / name);
         EXPECT_TRUE(ReadWave(QByteArray::fromStdString(bytes)).has_value());
     }
+}
+
+// What a file gave is remembered while its size and modification time stay: a second read
+// with both kept gives what the first gave, whatever the bytes now are; a change is read.
+TEST(WaveFiles, ReadsAFileAgainOnlyWhenItHasChanged) {
+    const QByteArray good = MakeWave(WaveLayout{}, kFourBytes);
+    const QByteArray sameSizeGarbage(good.size(), 'x');
+    const QByteArray otherGood = MakeWave(WaveLayout{}, kFourBytes + kFourBytes);
+    const struct {
+        const char* what;
+        QByteArray first, second;
+        bool keepIdentity;
+        bool firstPlays, secondPlays;
+    } cases[] = {
+        {"garbage, then a good file kept looking the same", sameSizeGarbage, good, true, false, false},
+        {"garbage, then a good file written later", sameSizeGarbage, good, false, false, true},
+        {"a good file, then garbage kept looking the same", good, sameSizeGarbage, true, true, true},
+        {"a good file, then garbage written later", good, sameSizeGarbage, false, true, false},
+        {"a good file, then a longer one", good, otherGood, false, true, true},
+        {"garbage of another size, same time", QByteArray("RIFF"), good, true, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const testing::TempDir folder;
+        const fs::path file = folder / "Sound.Wav";
+        testing::WriteFile(file, c.first.toStdString());
+        const auto written = fs::last_write_time(file);
+        WaveFiles files;
+        EXPECT_EQ(files.read(file).has_value(), c.firstPlays);
+        testing::WriteFile(file, c.second.toStdString());
+        fs::last_write_time(file, c.keepIdentity ? written : written + std::chrono::seconds(1));
+        const std::optional<WaveData> second = files.read(file);
+        ASSERT_EQ(second.has_value(), c.secondPlays);
+        if (second) {
+            EXPECT_EQ(second->samples, c.second == otherGood ? kFourBytes + kFourBytes : kFourBytes);
+        }
+    }
+}
+
+TEST(WaveFiles, AFileThatIsGoneGivesNothing) {
+    const testing::TempDir folder;
+    const fs::path file = folder / "Sound.Wav";
+    testing::WriteFile(file, MakeWave(WaveLayout{}, kFourBytes).toStdString());
+    WaveFiles files;
+    EXPECT_TRUE(files.read(file).has_value());
+    fs::remove(file);
+    EXPECT_FALSE(files.read(file).has_value());
+    EXPECT_FALSE(files.read(folder.path()).has_value());
 }
 
 // A current folder of its own, and files beside the test program (which is where the
