@@ -1,14 +1,17 @@
 // The shipped formation file, read by the saver's own loader: every record is
-// whole and within the formation tables, and every formation flies to its end.
+// whole and within the formation tables, and every formation flies to its end,
+// its jets off the screen by then on every screen size the saver meets.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "world/formation_file.h"
+#include "world/sprite_sheet.h"
 #include "world/world_rig.h"
 
 namespace vorlan {
@@ -91,6 +94,108 @@ TEST(FormationFileTest, EveryFormationFliesToItsEnd) {
         EXPECT_EQ(rig.services.eventerIntervals, std::vector<int32_t>{1}) << rig.world.Formations.SeqName[f];
     }
 }
+
+struct Screen {
+    int16_t w, h;
+};
+
+std::ostream& operator<<(std::ostream& out, const Screen& screen) { return out << screen.w << "x" << screen.h; }
+
+// The jet's 200 x 200 cell shows some of itself on the screen.
+bool OnScreen(const Plane& plane, Screen screen) {
+    return plane.X > -kJetCell && plane.X < screen.w && plane.Y > -kJetCell && plane.Y < screen.h;
+}
+
+// Where each jet of a flight has been: it may come onto the screen once and
+// leave it once, never come back.
+struct Sightings {
+    std::vector<bool> shown, left, back;
+
+    explicit Sightings(int jets) : shown(jets), left(jets), back(jets) {}
+    void Look(World& world, Screen screen) {
+        for (size_t jet = 0; jet < shown.size(); ++jet) {
+            const bool on = OnScreen(world.Planes[static_cast<int>(jet)], screen);
+            back[jet] = back[jet] || (on && left[jet]);
+            left[jet] = left[jet] || (!on && shown[jet]);
+            shown[jet] = shown[jet] || on;
+        }
+    }
+};
+
+std::string Jets(const std::vector<bool>& which) {
+    std::string jets;
+    for (size_t jet = 0; jet < which.size(); ++jet)
+        if (which[jet]) jets += " " + std::to_string(jet);
+    return jets;
+}
+
+// The values the jets' own choices draw: each the same, or taking turns.
+const std::vector<std::vector<float>> kChoices = {{0.3f}, {0.7f}, {0.8f}, {0.05f, 0.3f, 0.7f, 0.8f}};
+
+bool ChoosesHeadings(const FormationTables& tables, int formation) {
+    for (int jet = 0; jet <= tables.LastJet(formation); ++jet)
+        for (int step = 0; step <= tables.LastStep(formation); ++step)
+            if (tables.SeqStep(formation, jet, step).StepDir == kAnyHeading) return true;
+    return false;
+}
+
+class ShippedFormationsOnScreen : public ::testing::TestWithParam<Screen> {};
+
+// Every formation, from every heading the jets may be flying when it starts,
+// and with every way the jets can choose where a step lets them: when it ends
+// and the jets are placed afresh, none of them is on the screen to vanish, and
+// none has flown off and come back in.
+TEST_P(ShippedFormationsOnScreen, EveryFormationEndsWithItsJetsOffTheScreen) {
+    const Screen screen = GetParam();
+    WorldRig probe(screen.w, screen.h);
+    probe.services.programFolder = ProgramFolder();
+    probe.world.LoadSequences();
+    const FormationTables& shipped = probe.world.Formations;
+    ASSERT_GT(shipped.Count(), 0);
+    for (int f = 0; f < shipped.Count(); ++f) {
+        const int lastJet = shipped.LastJet(f);
+        const auto choices = ChoosesHeadings(shipped, f) ? kChoices : std::vector<std::vector<float>>{kChoices[0]};
+        for (float heading = 0; heading < 8; ++heading) {
+            for (const std::vector<float>& choice : choices) {
+                SCOPED_TRACE(shipped.SeqName[f] + " from heading " + std::to_string(static_cast<int>(heading)) +
+                             ", choices from " + std::to_string(choice[0]));
+                WorldRig rig(screen.w, screen.h);
+                rig.services.programFolder = ProgramFolder();
+                rig.world.LoadSequences();
+                // Only where the jets fly counts here: a work buffer of one pixel
+                // keeps the drawing, which is tested elsewhere, from costing time.
+                rig.work = Surface(1, 1);
+                rig.TouchAll();
+                for (int jet = 0; jet <= lastJet; ++jet) rig.Put(jet, 0, 0, heading);
+                rig.random.Queue({(f + 0.5f) / static_cast<float>(shipped.Count())});
+                std::vector<float> draws;
+                while (draws.size() < 400) draws.insert(draws.end(), choice.begin(), choice.end());
+                rig.random.Queue(draws);
+
+                Sightings sightings(lastJet + 1);
+                rig.world.StartSequence();
+                ASSERT_EQ(rig.world.Formations.SeqCur, f);
+                // The frame before the tick that ends the formation is the last that shows it.
+                std::vector<bool> onAtEnd(static_cast<size_t>(lastJet + 1));
+                for (int ticks = 0; rig.world.SequenceRunning != 0 && ticks < 10000; ++ticks) {
+                    sightings.Look(rig.world, screen);
+                    for (int jet = 0; jet <= lastJet; ++jet) onAtEnd[jet] = OnScreen(rig.world.Planes[jet], screen);
+                    rig.world.AllPlaneMove();
+                }
+                ASSERT_EQ(rig.world.SequenceRunning, 0);
+                EXPECT_EQ(Jets(onAtEnd), "") << "on the screen when the formation ends";
+                EXPECT_EQ(Jets(sightings.back), "") << "flew off the screen and back in";
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ShippedFormationsOnScreen,
+                         ::testing::Values(Screen{1024, 768}, Screen{1366, 768}, Screen{1920, 1080},
+                                           Screen{2560, 1440}, Screen{3840, 2160}, Screen{1080, 1920}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.w) + "x" + std::to_string(info.param.h);
+                         });
 
 }  // namespace
 }  // namespace vorlan
