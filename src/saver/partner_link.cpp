@@ -20,23 +20,21 @@ void SSForm::SendUserJet() {
 void SSForm::Comm_DataArrival(int socket) {
     const Winsock& arrivedOn = *Comm[socket];
     const std::string datagram = arrivedOn.GetData();
-    const int partner = PartnerOf(arrivedOn.lastSender(), socket);
+    const std::optional<int> partner = PartnerOf(arrivedOn.lastSender());
+    if (!partner) return;  // not from any enabled partner: a stranger's datagram
     // A datagram that fails is dropped; what it did before stays.
-    Attempt("Handling a datagram", [&] { HandleDatagram(datagram, partner); });
+    Attempt("Handling a datagram", [&] { HandleDatagram(datagram, *partner); });
 }
 
-// Every partner sends to the one bound socket; the sender's address tells them
-// apart where it matches a partner's host, enabled partners first.
-int SSForm::PartnerOf(const QHostAddress& sender, int socket) const {
-    auto matches = [&](int i) {
+// Every partner sends to the one bound socket; the sender's address says which
+// enabled partner it is. Nobody else drives a jet here.
+std::optional<int> SSForm::PartnerOf(const QHostAddress& sender) const {
+    for (int i = 0; i <= 8; ++i) {
+        if (settings_.CommEna[i] == 0) continue;
         const QHostAddress address = Comm[i]->remoteAddress();
-        return !address.isNull() && address.isEqual(sender, QHostAddress::ConvertV4MappedToIPv4);
-    };
-    for (int i = 0; i <= 8; ++i)
-        if (settings_.CommEna[i] != 0 && matches(i)) return i;
-    for (int i = 0; i <= 8; ++i)
-        if (matches(i)) return i;
-    return socket;
+        if (!address.isNull() && address.isEqual(sender, QHostAddress::ConvertV4MappedToIPv4)) return i;
+    }
+    return std::nullopt;
 }
 
 void SSForm::HandleDatagram(const std::string& datagram, int partner) {

@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <array>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/surface.h"
@@ -97,7 +98,7 @@ private:
     void ShowFrame();
     // The partner link (partner_link.cpp).
     void SendUserJet();
-    int PartnerOf(const QHostAddress& sender, int socket) const;
+    std::optional<int> PartnerOf(const QHostAddress& sender) const;
     void HandleDatagram(const std::string& datagram, int partner);
     void KillNotice(const std::string& datagram, int slot);
     void LeaveNotice(int slot);

@@ -27,6 +27,10 @@ protected:
         Screen(*form).resize(1024, 768);
         EXPECT_TRUE(Comm(*form)[0]->Bind(0));
         EXPECT_TRUE(partner.bind(QHostAddress::LocalHost, 0));
+        // Partner 0 is the machine at 127.0.0.1; its datagrams are taken, nobody else's.
+        settings.CommEna[0] = 1;
+        form->Comm[0]->setRemoteHost("127.0.0.1");
+        form->Comm[0]->RemotePort = partner.localPort();
     }
 
     // Sends a datagram to the saver as a partner would and waits until it is handled.
