@@ -68,7 +68,6 @@ bool MatchesHash(const std::string& password, const std::string& hash) {
 }
 
 bool ScreenSaverPassword::VerifyScreenSavePwd(QWidget* window) {
-    if (!hasPassword()) return true;
     // The saver window may go away under the dialog; the guard then holds null.
     QPointer<PasswordCheckDialog> dialog = new PasswordCheckDialog(*this, window);
     const bool accepted = dialog->exec() == QDialog::Accepted;
@@ -85,10 +84,7 @@ void ScreenSaverPassword::PwdChangePasswordA(const std::string& provider, QWidge
 
 bool ScreenSaverPassword::hasPassword() { return !storedHash().empty(); }
 
-bool ScreenSaverPassword::check(const std::string& password) {
-    const std::string hash = storedHash();
-    return hash.empty() ? password.empty() : MatchesHash(password, hash);
-}
+bool ScreenSaverPassword::check(const std::string& password) { return MatchesHash(password, storedHash()); }
 
 std::optional<WriteFailure> ScreenSaverPassword::store(const std::string& password) {
     const std::optional<std::string> hash = password.empty() ? std::string() : HashPassword(password);

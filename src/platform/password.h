@@ -29,14 +29,15 @@ public:
     explicit ScreenSaverPassword(RegistryFile& file) : file_(file) {}
 
     // The check dialog over the saver window; true when the right password was typed.
-    // Without a stored password it shows nothing and returns true.
+    // It fails closed: without a hash that can be read, no password is right.
     bool VerifyScreenSavePwd(QWidget* window);
 
     // The change dialog; for any provider but "SCRSAVE" it does nothing.
     void PwdChangePasswordA(const std::string& provider, QWidget* owner);
 
     bool hasPassword();
-    // The password as UTF-8 bytes. Without a stored password only the empty one is right.
+    // The password as UTF-8 bytes. Without a stored hash (none, empty, or a file that
+    // cannot be read) no password is right.
     bool check(const std::string& password);
     // Stores the hash and switches the password on, or, for an empty password, removes
     // the hash and switches it off, both in one write. Gives why when the password cannot

@@ -156,19 +156,33 @@ TEST_F(CheckDialog, CancelAndEscReturnFalse) {
     }
 }
 
-TEST_F(CheckDialog, WithoutAStoredPasswordPassesWithoutADialog) {
-    ASSERT_EQ(password.store(""), std::nullopt);
-    bool shown = false;
-    QTimer guard;  // closes a dialog that should not have come up
-    QObject::connect(&guard, &QTimer::timeout, [&] {
-        if (QWidget* dialog = QApplication::activeModalWidget()) {
+// The gate asks only while the password is on; a hash that is missing, empty or in a
+// file that cannot be read must not let anybody through: the dialog shows, no text passes.
+TEST_F(CheckDialog, WithoutAReadableHashTheDialogShowsAndNoTextPasses) {
+    const std::function<void()> losses[] = {
+        [&] { ASSERT_EQ(password.store(""), std::nullopt); },
+        [&] {
+            std::filesystem::remove(path);
+            std::filesystem::create_directory(path);  // the registry file became a folder
+        },
+    };
+    int loss = 0;
+    for (const auto& lose : losses) {
+        lose();
+        bool shown = false;
+        WhenShown<PasswordCheckDialog>([&](PasswordCheckDialog& dialog) {
             shown = true;
-            dialog->close();
-        }
-    });
-    guard.start(0);
-    EXPECT_TRUE(password.VerifyScreenSavePwd(&saver));
-    EXPECT_FALSE(shown);
+            for (const QString& text : {QString(), QStringLiteral("secret")}) {
+                Type(dialog, "passwordEdit", text);
+                Press(dialog, Qt::Key_Return);
+                EXPECT_TRUE(dialog.isVisible()) << loss << " \"" << text.toStdString() << '"';
+                ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog.waiting(); }));
+            }
+        });
+        EXPECT_FALSE(password.VerifyScreenSavePwd(&saver)) << loss;
+        EXPECT_TRUE(shown) << loss;
+        ++loss;
+    }
 }
 
 // ---- The change dialog

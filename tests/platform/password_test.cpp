@@ -68,7 +68,7 @@ TEST_F(PasswordTest, ChecksAgainstTheStoredPassword) {
         {"secret", "secre", false},
         {"secret", "secret ", false},
         {"secret", "", false},
-        {"", "", true},  // no password: only the empty one is right
+        {"", "", false},  // no password: nothing is right, the empty one neither
         {"", "secret", false},
         {grusse, grusse, true},
         {grusse, "Grusse", false},
@@ -154,7 +154,17 @@ TEST_F(PasswordTest, ReadsWhatOthersMayHaveStored) {
         EXPECT_EQ(password.hasPassword(), c.has) << c.bytes;
         EXPECT_EQ(password.check("secret"), c.secretIsRight) << c.bytes;
         EXPECT_FALSE(password.check("other")) << c.bytes;
+        EXPECT_FALSE(password.check("")) << c.bytes;
     }
+}
+
+// A registry file that cannot be read holds no hash that any text could match.
+TEST_F(PasswordTest, AnUnreadableFileMatchesNoText) {
+    ASSERT_EQ(password.store("secret"), std::nullopt);
+    std::filesystem::remove(path);
+    std::filesystem::create_directory(path);
+    for (const std::string& text : {"secret"s, ""s, "*"s})
+        EXPECT_FALSE(password.check(text)) << '"' << text << '"';
 }
 
 TEST(PasswordHash, MatchesOnlyItsOwnPassword) {
