@@ -152,9 +152,18 @@ void SSForm::paintEvent(QPaintEvent*) {
     painter.drawImage(0, 0, image);
 }
 
+// A close request from outside (a window manager's close, Alt+F4) is one more way
+// out of the saver, and passes the gate like Esc; in the other modes it unloads.
 void SSForm::closeEvent(QCloseEvent* event) {
-    Unload();
-    event->accept();
+    if (unloaded_) {
+        event->accept();
+        return;
+    }
+    event->ignore();
+    if (session_.RunMode == kSaverMode || session_.RunMode == kPasswordMode)
+        LeaveThroughGate();
+    else
+        Unload();
 }
 
 }  // namespace vorlan
