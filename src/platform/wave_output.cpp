@@ -70,16 +70,6 @@ private:
     bool loop_;
 };
 
-// An output is stopped at once and destroyed from the event loop: destroying one runs the
-// queued events (Qt 6.4 with PulseAudio), and that must not happen inside whoever asked for
-// a sound. Stopped, it has nothing left that would feed the stream it has closed.
-struct StopAndDeleteLater {
-    void operator()(QAudioSink* sink) const {
-        sink->stop();
-        sink->deleteLater();
-    }
-};
-
 }  // namespace
 
 // One sound on its own output stream, from start to end or until it is destroyed.
@@ -92,11 +82,11 @@ public:
           loop_(loop),
           samples_(std::move(wave.samples)) {}
 
-    // False when the output cannot play it. The output, with its samples, is a child of owner.
-    bool start(QObject& owner) {
+    // False when the output cannot play it. The output owns its samples.
+    bool start() {
         const QAudioDevice device = QMediaDevices::defaultAudioOutput();
         if (device.isNull() || !device.isFormatSupported(format_)) return false;
-        sink_.reset(new QAudioSink(device, format_, &owner));
+        sink_ = std::make_unique<QAudioSink>(device, format_);
         auto* source = new SampleSource(std::move(samples_), loop_, sink_.get());
         source->open(QIODevice::ReadOnly | QIODevice::Unbuffered);
         sink_->start(source);
@@ -108,6 +98,12 @@ public:
     bool ended() const {
         if (!sink_ || sink_->state() == QAudio::StoppedState) return true;
         return !loop_ && sink_->processedUSecs() + kEndToleranceUSecs >= lengthUSecs_;
+    }
+
+    // Stops the output at once and hands it over, to be destroyed later.
+    std::unique_ptr<QAudioSink> stop() {
+        if (sink_) sink_->stop();
+        return std::move(sink_);
     }
 
     const std::filesystem::path& file() const { return file_; }
@@ -125,7 +121,7 @@ private:
     qint64 lengthUSecs_;
     bool loop_;
     QByteArray samples_;  // until the output takes them
-    std::unique_ptr<QAudioSink, StopAndDeleteLater> sink_;
+    std::unique_ptr<QAudioSink> sink_;
 };
 
 std::filesystem::path ResolveWaveFile(const std::string& fileName) {
@@ -143,12 +139,15 @@ std::filesystem::path ResolveWaveFile(const std::string& fileName) {
 WaveOutput::WaveOutput() {
     reaper_.setInterval(kReapMilliseconds);
     QObject::connect(&reaper_, &QTimer::timeout, &reaper_, [this] { releaseEnded(); });
+    disposal_.setSingleShot(true);
+    disposal_.setInterval(0);
+    QObject::connect(&disposal_, &QTimer::timeout, &disposal_, [this] { stopped_.clear(); });
 }
 
 // The audio library's connection to the sound server is torn down when the process exits,
 // and that fails now and then while the server still owes answers about a stream just given
 // back (Qt 6.4 with PulseAudio): the last stream is given a moment to settle first. Outputs
-// still waiting for the event loop to destroy them go with outputs_.
+// the event loop has not destroyed yet go with stopped_, after that.
 WaveOutput::~WaveOutput() {
     stop();
     if (closed_.isValid() && closed_.elapsed() < kSettleMilliseconds)
@@ -179,18 +178,32 @@ bool WaveOutput::isPlaying() const {
     return sound_ && !sound_->ended();
 }
 
+// An output is stopped at once and destroyed from the event loop: destroying one runs the
+// queued events (Qt 6.4 with PulseAudio), and that must not happen inside whoever asked for
+// a sound. Its one owner is stopped_, so nothing else deletes it (no deleteLater: a deferred
+// delete left pending when the loop ends would run again inside that destruction).
 void WaveOutput::stop() {
     reaper_.stop();
     if (!sound_) return;
+    retire(sound_->stop());
     sound_.reset();
     closed_.start();
+}
+
+void WaveOutput::retire(std::unique_ptr<QAudioSink> output) {
+    if (!output) return;
+    stopped_.push_back(std::move(output));
+    disposal_.start();
 }
 
 bool WaveOutput::start(const std::filesystem::path& file, bool loop) {
     std::optional<WaveData> wave = files_.read(file);
     if (!wave) return false;
     auto sound = std::make_unique<Sound>(file, std::move(*wave), loop);
-    if (!sound->start(outputs_)) return false;
+    if (!sound->start()) {
+        retire(sound->stop());
+        return false;
+    }
     sound_ = std::move(sound);
     ++started_;
     if (!loop) reaper_.start();

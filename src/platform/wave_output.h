@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QAudioFormat>
+#include <QAudioSink>
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QObject>
@@ -13,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/sound_flags.h"
 #include "platform/wave_file.h"
@@ -51,12 +53,15 @@ public:
 private:
     bool isPlaying() const;
     void stop();
+    void retire(std::unique_ptr<QAudioSink> output);
     bool start(const std::filesystem::path& file, bool loop);
     void waitForEnd();
     void releaseEnded();
 
     WaveFiles files_;
-    QObject outputs_;  // owns every output made, also those stopped and not yet destroyed
+    // Declared first, destroyed last: outputs stopped and not yet destroyed.
+    std::vector<std::unique_ptr<QAudioSink>> stopped_;
+    QTimer disposal_;  // destroys them from the event loop
     std::unique_ptr<Sound> sound_;
     uint64_t started_ = 0;  // counts the sounds started, to tell them apart
     QTimer reaper_;         // gives back the stream of a once-only sound that has ended
