@@ -1,10 +1,13 @@
 #include "app/startup.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QEventLoop>
 #include <QTimer>
 
 #include "dialogs/form_layout.h"
 #include "dialogs/ssconfig.h"
+#include "platform/input_grab.h"
 #include "platform/preview_host.h"
 #include "saver/ssform.h"
 #include "shell/command_line.h"
@@ -31,7 +34,9 @@ Startup::Startup(const std::filesystem::path& registryPath)
       instance_(InstanceLockPath(registryPath)),
       password_(registryFile_),
       services_(session, settings, [this](QWidget* window) { return password_.VerifyScreenSavePwd(window); },
-                &wave_) {}
+                &wave_) {
+    QObject::connect(&termination_, &TerminationSignals::Received, [this] { EndFromOutside(); });
+}
 
 Startup::~Startup() = default;
 
@@ -51,7 +56,7 @@ int Startup::Main(const std::vector<std::string>& arguments) {
 }
 
 void Startup::ClosingSteps() {
-    if (form_ && ReportIsDue(session, settings))
+    if (form_ && !termination_.received() && ReportIsDue(session, settings))
         ShowStatisticsReport(StatisticsReport(session, settings, form_->JetTallies(), std::chrono::system_clock::now()));
 }
 
@@ -90,6 +95,15 @@ void Startup::RunPreview(const std::string& commandText) {
     form.reset();
 }
 
+// Any dialog up (settings, password change, the password check over the saver) is
+// cancelled, and the saver window unloads without asking for the password.
+void Startup::EndFromOutside() {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (auto* dialog = qobject_cast<QDialog*>(window); dialog && dialog->isVisible()) dialog->reject();
+    }
+    if (shown_) shown_->Unload();
+}
+
 void Startup::RunSaver() {
     services_.cursor = CursorDisplay(kHiddenCursor);
     std::unique_ptr<SSForm> form = LoadSaverWindow();
@@ -103,6 +117,10 @@ void Startup::RunSaver() {
     session.RunMode = kSaverMode;
     form->InitSaver(registry_);
     form->showFullScreen();
+    // The saver is a lock: keyboard and pointer are its own until it unloads.
+    InputGrab grab(*form);
+    QObject::connect(form.get(), &SSForm::Unloaded, &grab, &InputGrab::Release);
+    grab.Grab();
     ShowModal(*form);
     SetIsRunning("0");
     form_ = std::move(form);
@@ -119,6 +137,7 @@ void Startup::RunPlay() {
 }
 
 void Startup::ShowModal(SSForm& form) {
+    if (termination_.received()) form.Unload();
     if (form.unloaded()) return;
     QEventLoop loop;
     QObject::connect(&form, &SSForm::Unloaded, &loop, &QEventLoop::quit);
@@ -126,7 +145,9 @@ void Startup::ShowModal(SSForm& form) {
     form.show();
     form.activateWindow();
     form.setFocus();
+    shown_ = &form;
     loop.exec();
+    shown_ = nullptr;
 }
 
 void Startup::SetIsRunning(const char* value) { registry_.SetRegValue(HKEY_CURRENT_USER, kSettingsKey, "IsRunning", value); }

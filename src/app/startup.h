@@ -10,6 +10,7 @@
 #include "platform/instance_lock.h"
 #include "platform/password.h"
 #include "platform/registry_file.h"
+#include "platform/termination_signals.h"
 #include "platform/wave_output.h"
 #include "shell/registry.h"
 #include "core/session.h"
@@ -41,6 +42,7 @@ private:
     void ShowModal(SSForm& form);
     void SetIsRunning(const char* value);
     void ClosingSteps();
+    void EndFromOutside();
 
     RegistryFile registryFile_;
     Registry registry_;
@@ -50,6 +52,10 @@ private:
     SystemServices services_;
     // The session's window, kept after it closes for the report to read its jets.
     std::unique_ptr<SSForm> form_;
+    // The saver window while its modal show runs.
+    SSForm* shown_ = nullptr;
+    // A signal from outside ends the session as an unload without the gate, and no report waits.
+    TerminationSignals termination_;
 };
 
 }  // namespace vorlan

@@ -1,0 +1,170 @@
+// The saver with a password as a lock, tried from outside the way a person who
+// walks up to it, another program, or a window manager would.
+#include <gtest/gtest.h>
+
+#include <QNetworkDatagram>
+#include <QThread>
+#include <QUdpSocket>
+#include <csignal>
+#include <filesystem>
+#include <unistd.h>
+
+#include "platform/password.h"
+#include "saver_session.h"
+
+namespace vorlan {
+namespace {
+
+using testing::SaverSession;
+
+const QString kSaverWindow = QStringLiteral("^Screen saver$");
+const QString kCheckDialog = QStringLiteral("^Screen Saver Password$");
+constexpr char kSecret[] = "Secret 42";
+
+// What a second X client gets when it tries to grab keyboard and pointer now.
+QString GrabsOfAnotherClient(SaverSession& session) {
+    return session.x.run(testing::BinaryDir() + "/x_probe", {"grab"}).value_or("no answer").trimmed();
+}
+const QString kBothGranted = QStringLiteral("keyboard 0 pointer 0");
+const QString kBothRefused = QStringLiteral("keyboard 1 pointer 1");  // AlreadyGrabbed
+
+void SetPassword(SaverSession& session) {
+    ScreenSaverPassword password(session.file);
+    ASSERT_TRUE(password.store(kSecret));
+    session.Store("DisplayStat", " 0");  // no report to wait for
+}
+
+// The saver with the password, its window up and its grabs taken.
+QProcess& StartLockedSaver(SaverSession& session) {
+    session.Move(200, 200);
+    QProcess& saver = session.Start({"/s"});
+    EXPECT_TRUE(session.x.waitForWindow(kSaverWindow));
+    for (int look = 0; look < 50 && GrabsOfAnotherClient(session) != kBothRefused; ++look) QThread::msleep(100);
+    return saver;
+}
+
+bool EndsWithStatus0(SaverSession& session, QProcess& process) {
+    return session.Ended(process) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
+TEST(LockProgram, HoldsKeyboardAndPointerAndLetsNothingPastThePassword) {
+    SaverSession session;
+    SetPassword(session);
+    session.Store("DisplayStat", " 1");  // the report shows once the saver has unloaded
+    QProcess& saver = StartLockedSaver(session);
+    const auto window = session.x.waitForWindow(kSaverWindow);
+    ASSERT_TRUE(window);
+    EXPECT_EQ(GrabsOfAnotherClient(session), kBothRefused) << "another client can take keyboard or pointer";
+
+    // A window manager's close request asks for the password; cancelled, the saver stays.
+    ASSERT_TRUE(session.x.run(testing::BinaryDir() + "/x_probe", {"close", *window}));
+    auto check = session.x.waitForWindow(kCheckDialog);
+    ASSERT_TRUE(check) << "a close request did not ask for the password";
+    session.x.run("xdotool", {"key", "Escape"});
+    QThread::msleep(500);
+    EXPECT_EQ(saver.state(), QProcess::Running) << "a close request ended the saver";
+    EXPECT_EQ(GrabsOfAnotherClient(session), kBothRefused) << "the dialog gave the grabs away";
+
+    // The registry file becomes a folder: the hash cannot be read, and no text opens the lock.
+    const std::filesystem::path file = session.file.path();
+    const std::filesystem::path kept = file.string() + ".kept";
+    std::filesystem::rename(file, kept);
+    std::filesystem::create_directory(file);
+    session.Move(203, 203);  // the first move the saver sees is only stored
+    session.Move(300, 300);
+    check = session.x.waitForWindow(kCheckDialog);
+    ASSERT_TRUE(check) << "moving the mouse did not ask for the password";
+    session.Type(*check, kSecret);
+    session.x.run("xdotool", {"key", "Return"});
+    QThread::msleep(1500);  // a wrong password waits a moment
+    EXPECT_EQ(saver.state(), QProcess::Running) << "the lock opened without a readable password";
+
+    // With the file back, the right password ends the saver.
+    std::filesystem::remove(file);
+    std::filesystem::rename(kept, file);
+    session.Type(*check, kSecret);
+    session.x.run("xdotool", {"key", "Return"});
+    ASSERT_TRUE(session.x.waitForWindow("^Vorlan Screen Saver$")) << "the right password did not end the saver";
+    EXPECT_EQ(session.Stored("IsRunning"), "0");
+    EXPECT_EQ(GrabsOfAnotherClient(session), kBothGranted) << "the grabs outlived the saver window";
+    ASSERT_TRUE(session.EndedAfterReport(saver));
+    EXPECT_EQ(saver.exitCode(), 0);
+}
+
+TEST(LockProgram, TakesTheGrabsOnceAnotherClientLetsGo) {
+    SaverSession session;
+    SetPassword(session);
+    QProcess holder;
+    holder.setProcessEnvironment(session.x.environment());
+    holder.start(testing::BinaryDir() + "/x_probe", {"hold", "1500"});
+    ASSERT_TRUE(holder.waitForReadyRead(10000));
+    ASSERT_EQ(holder.readLine().trimmed(), "held");
+
+    QProcess& saver = session.Start({"/s"});
+    ASSERT_TRUE(session.x.waitForWindow(kSaverWindow));
+    ASSERT_TRUE(holder.waitForFinished(10000));
+    QString grabs;
+    for (int look = 0; look < 30 && (grabs = GrabsOfAnotherClient(session)) != kBothRefused; ++look)
+        QThread::msleep(100);
+    EXPECT_EQ(grabs, kBothRefused) << "the saver did not take the grabs after the other client let go";
+    session.x.run("xdotool", {"key", "Escape"});
+    ASSERT_TRUE(session.x.waitForWindow(kCheckDialog));
+    session.Type(*session.x.waitForWindow(kCheckDialog), kSecret);
+    session.x.run("xdotool", {"key", "Return"});
+    EXPECT_TRUE(EndsWithStatus0(session, saver));
+}
+
+TEST(LockProgram, PlayAndPreviewLeaveKeyboardAndPointerAlone) {
+    SaverSession session;
+    SetPassword(session);
+    QProcess& play = session.Start({"/g"});
+    const auto window = session.x.waitForWindow(kSaverWindow);
+    ASSERT_TRUE(window);
+    QThread::msleep(500);
+    EXPECT_EQ(GrabsOfAnotherClient(session), kBothGranted);
+    session.x.pressKey(*window, "Escape");
+    ASSERT_TRUE(EndsWithStatus0(session, play));  // through the gate: no report with DisplayStat 0
+
+    QProcess host;
+    host.setProcessEnvironment(session.x.environment());
+    host.start(testing::BinaryDir() + "/host_window", {});
+    ASSERT_TRUE(host.waitForReadyRead(10000));
+    const QString hostId = QString::fromLatin1(host.readLine()).trimmed();
+    QProcess& preview = session.Start({"/p", hostId});
+    QThread::msleep(1500);
+    EXPECT_EQ(preview.state(), QProcess::Running);
+    EXPECT_EQ(GrabsOfAnotherClient(session), kBothGranted);
+    host.kill();
+    host.waitForFinished();
+    EXPECT_TRUE(EndsWithStatus0(session, preview));
+}
+
+// A session that ends (SIGHUP), a stop request (SIGTERM) or Ctrl+C (SIGINT) unloads the
+// saver in order and without the password: partners hear "E", the flag goes back to "0".
+TEST(LockProgram, EndsInOrderOnTheSignalsThatEndASession) {
+    for (const int signalNumber : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(signalNumber);
+        SaverSession session;
+        SetPassword(session);
+        // A loopback address of this test's own, so a test running beside it holds no port it needs.
+        const QString address = QStringLiteral("127.%1.%2.9").arg(getpid() / 250 % 250).arg(getpid() % 250);
+        QUdpSocket partner;
+        ASSERT_TRUE(partner.bind(QHostAddress(address), 4040)) << partner.errorString().toStdString();
+        session.Store("CommEna", "100000000");
+        session.Store("IPname 0", address.toStdString());
+
+        QProcess& saver = StartLockedSaver(session);
+        session.Move(203, 203);  // stored
+        session.Move(400, 400);  // the password dialog is up when the signal comes
+        ASSERT_TRUE(session.x.waitForWindow(kCheckDialog));
+        ASSERT_EQ(session.Stored("IsRunning"), "1");
+        ::kill(static_cast<pid_t>(saver.processId()), signalNumber);
+        ASSERT_TRUE(EndsWithStatus0(session, saver));
+        EXPECT_EQ(session.Stored("IsRunning"), "0");
+        ASSERT_TRUE(partner.waitForReadyRead(2000)) << "no leave notice";
+        EXPECT_EQ(partner.receiveDatagram().data(), QByteArray("E"));
+    }
+}
+
+}  // namespace
+}  // namespace vorlan
