@@ -8,7 +8,7 @@ packages=(
     libqt6multimedia6
     libxcb1-dev libxcb-randr0-dev libcrypt-dev libgtest-dev libgmock-dev libbenchmark-dev
     fonts-liberation2 xvfb x11-utils x11-xserver-utils x11-xkb-utils xdotool imagemagick
-    pulseaudio pulseaudio-utils iproute2
+    pulseaudio pulseaudio-utils iproute2 openbox
     clang libclang-rt-dev
 )
 

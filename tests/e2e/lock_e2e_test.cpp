@@ -139,6 +139,78 @@ TEST(LockProgram, PlayAndPreviewLeaveKeyboardAndPointerAlone) {
     EXPECT_TRUE(EndsWithStatus0(session, preview));
 }
 
+// A real window manager: its shortcuts must neither close the saver nor bring another window
+// over it.
+class WindowManager {
+public:
+    explicit WindowManager(const testing::Xvfb& x) : x_(x) {
+        process_.setProcessEnvironment(x.environment());
+        process_.start("openbox", {"--sm-disable"});
+    }
+    ~WindowManager() {
+        process_.kill();
+        process_.waitForFinished(5000);
+    }
+    bool running() const {
+        for (int look = 0; look < 100; ++look) {
+            if (x_.run("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"}).value_or("").contains("window id")) return true;
+            QThread::msleep(100);
+        }
+        return false;
+    }
+    // The window the manager calls active, and the one it stacks on top, as decimal ids.
+    std::string active() const {
+        return x_.run("xdotool", {"getactivewindow"}).value_or("none").trimmed().toStdString();
+    }
+    std::string topmost() const {
+        const QString stacking = x_.run("xprop", {"-root", "_NET_CLIENT_LIST_STACKING"}).value_or("");
+        const QString last = stacking.section(',', -1).section('#', -1).trimmed();
+        return std::to_string(last.toUInt(nullptr, 16));
+    }
+
+private:
+    const testing::Xvfb& x_;
+    QProcess process_;
+};
+
+TEST(LockProgram, WindowManagerShortcutsNeitherCloseTheSaverNorSwitchAway) {
+    SaverSession session;
+    WindowManager openbox(session.x);
+    ASSERT_TRUE(openbox.running()) << "openbox did not start";
+    SetPassword(session);
+    QProcess other;  // another program's window, to switch to
+    other.setProcessEnvironment(session.x.environment());
+    other.start(testing::BinaryDir() + "/host_window", {});
+    ASSERT_TRUE(other.waitForReadyRead(10000));
+    const QString otherId = QString::fromLatin1(other.readLine()).trimmed();
+    ASSERT_TRUE(session.x.waitForWindow("^Preview host$"));
+
+    QProcess& saver = StartLockedSaver(session);
+    const auto found = session.x.waitForWindow(kSaverWindow);
+    ASSERT_TRUE(found);
+    const std::string window = found->toStdString();
+    ASSERT_EQ(openbox.active(), window);
+    ASSERT_EQ(openbox.topmost(), window);
+    for (const char* keys : {"alt+F4", "alt+Tab", "alt+shift+Tab", "alt+F4"}) {
+        session.x.run("xdotool", {"key", keys});
+        QThread::msleep(500);
+        EXPECT_EQ(saver.state(), QProcess::Running) << keys << " ended the saver";
+        EXPECT_EQ(openbox.active(), window) << keys << " made another window active";
+        EXPECT_EQ(openbox.topmost(), window) << keys << " brought another window to the front";
+        EXPECT_FALSE(session.x.waitForWindow(kCheckDialog, 200)) << keys << " asked for the password";
+    }
+    EXPECT_NE(openbox.topmost(), otherId.toStdString());
+
+    session.x.run("xdotool", {"key", "Escape"});
+    const auto check = session.x.waitForWindow(kCheckDialog);
+    ASSERT_TRUE(check);
+    session.Type(*check, kSecret);
+    session.x.run("xdotool", {"key", "Return"});
+    EXPECT_TRUE(EndsWithStatus0(session, saver));
+    other.kill();
+    other.waitForFinished();
+}
+
 // A session that ends (SIGHUP), a stop request (SIGTERM) or Ctrl+C (SIGINT) unloads the
 // saver in order and without the password: partners hear "E", the flag goes back to "0".
 TEST(LockProgram, EndsInOrderOnTheSignalsThatEndASession) {
