@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QThread>
+#include <QUdpSocket>
+#include <unistd.h>
+
+#include "world/plane_record.h"
 
 #include "network_namespaces.h"
 #include "saver_session.h"
@@ -63,6 +67,68 @@ TEST(PartnersProgram, AJetTakenOnOneMachineIsOutlinedOnTheOtherUntilItsPlayerLea
 
     b.x.pressKey(*windowB, "Escape");
     ASSERT_TRUE(b.EndedAfterReport(playerB));
+}
+
+// Jet 0 in the middle of the screen, flying, its shot slots free: what a partner sends.
+std::string RecordOfJet0() {
+    PlaneRecord record;
+    record.X = 412;
+    record.Y = 284;
+    record.dir = 3;
+    for (ShotRec& shot : record.Shots) shot.ShotState = -3;
+    return WritePlaneRecord(record);
+}
+
+// Keeps sending the record from the given address to the saver's partner port.
+class Sender {
+public:
+    Sender(const QString& from, std::string record) : record_(std::move(record)) {
+        bound_ = socket_.bind(QHostAddress(from), 0);
+    }
+    bool bound() const { return bound_; }
+    void Send() {
+        socket_.writeDatagram(record_.data(), static_cast<qint64>(record_.size()), QHostAddress::LocalHost, 4040);
+    }
+
+private:
+    QUdpSocket socket_;
+    std::string record_;
+    bool bound_ = false;
+};
+
+// Whether partner 0's outline shows while the sender keeps sending.
+bool OutlineSeenWhileSending(SaverSession& session, Sender& sender, int looks) {
+    for (int look = 0; look < looks; ++look) {
+        sender.Send();
+        QThread::msleep(100);
+        if (PixelsOf(session.Screenshot(), kPartner0Red) > 30) return true;
+    }
+    return false;
+}
+
+TEST(PartnersProgram, OnlyTheEnabledPartnersAddressDrivesAJet) {
+    // Loopback addresses of this test's own, one for the partner and one for a stranger.
+    const QString base = QStringLiteral("127.%1.%2.").arg(getpid() / 250 % 250).arg(getpid() % 250);
+    const QString partnerAddress = base + "9", strangerAddress = base + "10";
+    SaverSession session;
+    session.Store("CommEna", "100000000");
+    session.Store("IPname 0", partnerAddress.toStdString());
+    session.Store("EnaShot", " 0");
+    session.Store("EnaTh", " 0");
+    QProcess& play = session.Start({"/g"});
+    const auto window = session.x.waitForWindow("^Screen saver$");
+    ASSERT_TRUE(window);
+
+    Sender stranger(strangerAddress, RecordOfJet0());
+    ASSERT_TRUE(stranger.bound());
+    EXPECT_FALSE(OutlineSeenWhileSending(session, stranger, 10)) << "a stranger's record drove a jet";
+    Sender partner(partnerAddress, RecordOfJet0());
+    ASSERT_TRUE(partner.bound());
+    EXPECT_TRUE(OutlineSeenWhileSending(session, partner, 25)) << "partner 0's record is not outlined in red";
+
+    session.x.pressKey(*window, "Escape");
+    ASSERT_TRUE(session.EndedAfterReport(play));
+    EXPECT_EQ(play.exitCode(), 0);
 }
 
 }  // namespace
