@@ -23,7 +23,7 @@ constexpr char kSecret[] = "Secret 42";
 
 // What a second X client gets when it tries to grab keyboard and pointer now.
 QString GrabsOfAnotherClient(SaverSession& session) {
-    return session.x.run(testing::BinaryDir() + "/x_probe", {"grab"}).value_or("no answer").trimmed();
+    return session.x.run(QStringLiteral(X_PROBE), {"grab"}).value_or("no answer").trimmed();
 }
 const QString kBothGranted = QStringLiteral("keyboard 0 pointer 0");
 const QString kBothRefused = QStringLiteral("keyboard 1 pointer 1");  // AlreadyGrabbed
@@ -57,7 +57,7 @@ TEST(LockProgram, HoldsKeyboardAndPointerAndLetsNothingPastThePassword) {
     EXPECT_EQ(GrabsOfAnotherClient(session), kBothRefused) << "another client can take keyboard or pointer";
 
     // A window manager's close request asks for the password; cancelled, the saver stays.
-    ASSERT_TRUE(session.x.run(testing::BinaryDir() + "/x_probe", {"close", *window}));
+    ASSERT_TRUE(session.x.run(QStringLiteral(X_PROBE), {"close", *window}));
     auto check = session.x.waitForWindow(kCheckDialog);
     ASSERT_TRUE(check) << "a close request did not ask for the password";
     session.x.run("xdotool", {"key", "Escape"});
@@ -96,7 +96,7 @@ TEST(LockProgram, TakesTheGrabsOnceAnotherClientLetsGo) {
     SetPassword(session);
     QProcess holder;
     holder.setProcessEnvironment(session.x.environment());
-    holder.start(testing::BinaryDir() + "/x_probe", {"hold", "1500"});
+    holder.start(QStringLiteral(X_PROBE), {"hold", "1500"});
     ASSERT_TRUE(holder.waitForReadyRead(10000));
     ASSERT_EQ(holder.readLine().trimmed(), "held");
 
@@ -127,7 +127,7 @@ TEST(LockProgram, PlayAndPreviewLeaveKeyboardAndPointerAlone) {
 
     QProcess host;
     host.setProcessEnvironment(session.x.environment());
-    host.start(testing::BinaryDir() + "/host_window", {});
+    host.start(QStringLiteral(HOST_WINDOW), {});
     ASSERT_TRUE(host.waitForReadyRead(10000));
     const QString hostId = QString::fromLatin1(host.readLine()).trimmed();
     QProcess& preview = session.Start({"/p", hostId});
@@ -180,7 +180,7 @@ TEST(LockProgram, WindowManagerShortcutsNeitherCloseTheSaverNorSwitchAway) {
     SetPassword(session);
     QProcess other;  // another program's window, to switch to
     other.setProcessEnvironment(session.x.environment());
-    other.start(testing::BinaryDir() + "/host_window", {});
+    other.start(QStringLiteral(HOST_WINDOW), {});
     ASSERT_TRUE(other.waitForReadyRead(10000));
     const QString otherId = QString::fromLatin1(other.readLine()).trimmed();
     ASSERT_TRUE(session.x.waitForWindow("^Preview host$"));
