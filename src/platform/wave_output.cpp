@@ -141,17 +141,18 @@ WaveOutput::WaveOutput() {
     QObject::connect(&reaper_, &QTimer::timeout, &reaper_, [this] { releaseEnded(); });
     disposal_.setSingleShot(true);
     disposal_.setInterval(0);
-    QObject::connect(&disposal_, &QTimer::timeout, &disposal_, [this] { stopped_.clear(); });
+    QObject::connect(&disposal_, &QTimer::timeout, &disposal_, [this] { disposeStopped(); });
 }
 
 // The audio library's connection to the sound server is torn down when the process exits,
 // and that fails now and then while the server still owes answers about a stream just given
 // back (Qt 6.4 with PulseAudio): the last stream is given a moment to settle first. Outputs
-// the event loop has not destroyed yet go with stopped_, after that.
+// the event loop has not destroyed yet go after that.
 WaveOutput::~WaveOutput() {
     stop();
     if (closed_.isValid() && closed_.elapsed() < kSettleMilliseconds)
         QThread::msleep(static_cast<unsigned long>(kSettleMilliseconds - closed_.elapsed()));
+    disposeStopped();
 }
 
 int WaveOutput::waveOutGetNumDevs() const {
@@ -188,6 +189,15 @@ void WaveOutput::stop() {
     retire(sound_->stop());
     sound_.reset();
     closed_.start();
+}
+
+// Destroying an output runs the queued events, and one of them may ask for a sound and so
+// retire another output: the list is taken out of reach before anything in it goes.
+void WaveOutput::disposeStopped() {
+    while (!stopped_.empty()) {
+        std::vector<std::unique_ptr<QAudioSink>> doomed;
+        doomed.swap(stopped_);
+    }
 }
 
 void WaveOutput::retire(std::unique_ptr<QAudioSink> output) {

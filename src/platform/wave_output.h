@@ -54,12 +54,13 @@ private:
     bool isPlaying() const;
     void stop();
     void retire(std::unique_ptr<QAudioSink> output);
+    void disposeStopped();
     bool start(const std::filesystem::path& file, bool loop);
     void waitForEnd();
     void releaseEnded();
 
     WaveFiles files_;
-    // Declared first, destroyed last: outputs stopped and not yet destroyed.
+    // Outputs stopped and not yet destroyed.
     std::vector<std::unique_ptr<QAudioSink>> stopped_;
     QTimer disposal_;  // destroys them from the event loop
     std::unique_ptr<Sound> sound_;
