@@ -30,7 +30,7 @@ const QString kBothRefused = QStringLiteral("keyboard 1 pointer 1");  // Already
 
 void SetPassword(SaverSession& session) {
     ScreenSaverPassword password(session.file);
-    ASSERT_TRUE(password.store(kSecret));
+    ASSERT_EQ(password.store(kSecret), std::nullopt);
     session.Store("DisplayStat", " 0");  // no report to wait for
 }
 

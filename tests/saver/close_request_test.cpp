@@ -5,10 +5,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 
-#include "core/session.h"
-#include "core/settings.h"
-#include "saver/ssform.h"
-#include "shell/system_services.h"
+#include "saver_rig.h"
 
 namespace vorlan {
 namespace {
@@ -31,20 +28,16 @@ TEST(CloseRequest, InTheSaverPassesTheGateLikeEscElsewhereUnloads) {
     };
     for (const CloseCase& c : cases) {
         SCOPED_TRACE(c.name);
-        Session session;
-        Settings settings;
-        SetDefaults(settings);
-        settings.ScreenSaveUsePassword = 1;
-        session.RunMode = c.runMode;
-        int asked = 0;
-        SystemServices services(session, settings, [&](QWidget*) { return ++asked, c.passwordRight; }, nullptr);
-        SSForm form(session, settings, services, std::make_unique<ClockRandom>(1u), PictureHolders{});
-        form.show();
+        testing::SaverRig rig;
+        rig.settings.ScreenSaveUsePassword = 1;
+        rig.services.passwordRight = c.passwordRight;
+        std::unique_ptr<SSForm> form = rig.Load(c.runMode);
+        form->show();
 
         QCloseEvent request;
-        QCoreApplication::sendEvent(&form, &request);
-        EXPECT_EQ(asked, c.checksAsked);
-        EXPECT_EQ(form.unloaded(), c.unloaded);
+        QCoreApplication::sendEvent(form.get(), &request);
+        EXPECT_EQ(rig.services.checks, c.checksAsked);
+        EXPECT_EQ(form->unloaded(), c.unloaded);
     }
 }
 

@@ -29,8 +29,8 @@ protected:
         EXPECT_TRUE(partner.bind(QHostAddress::LocalHost, 0));
         // Partner 0 is the machine at 127.0.0.1; its datagrams are taken, nobody else's.
         settings.CommEna[0] = 1;
-        form->Comm[0]->setRemoteHost("127.0.0.1");
-        form->Comm[0]->RemotePort = partner.localPort();
+        Comm(*form)[0]->setRemoteHost("127.0.0.1");
+        Comm(*form)[0]->RemotePort = partner.localPort();
     }
 
     // Sends a datagram to the saver as a partner would and waits until it is handled.

@@ -5,24 +5,18 @@
 #include <QCoreApplication>
 #include <QUdpSocket>
 
-#include "core/session.h"
-#include "core/settings.h"
-#include "saver/ssform.h"
-#include "shell/system_services.h"
+#include "saver_rig.h"
 
 namespace vorlan {
 namespace {
 
-class Strangers : public ::testing::Test {
+class Strangers : public ::testing::Test, protected testing::SaverRig {
 protected:
     Strangers() {
-        SetDefaults(settings);
         settings.PlaneNum = 5;
-        session.RunMode = kSaverMode;
-        form = std::make_unique<SSForm>(session, settings, services, std::make_unique<ClockRandom>(7u),
-                                        PictureHolders{});
-        form->world.InitTables();
-        EXPECT_TRUE(form->Comm[0]->Bind(0));
+        form = Load(kSaverMode, std::make_unique<ClockRandom>(7u));
+        world(*form).InitTables();
+        EXPECT_TRUE(Comm(*form)[0]->Bind(0));
     }
 
     // Sends bytes to the saver from the given source address and waits until they are handled.
@@ -30,22 +24,19 @@ protected:
         QUdpSocket from;
         ASSERT_TRUE(from.bind(QHostAddress(QString::fromLatin1(source)), 0));
         from.writeDatagram(bytes.data(), static_cast<qint64>(bytes.size()), QHostAddress::LocalHost,
-                           form->Comm[0]->LocalPort);
-        ASSERT_TRUE(form->Comm[0]->socket().waitForReadyRead(2000));
+                           Comm(*form)[0]->LocalPort);
+        ASSERT_TRUE(Comm(*form)[0]->socket().waitForReadyRead(2000));
         QCoreApplication::processEvents();
     }
 
-    std::string StateOf(int n) { return form->world.Planes[n].CompressPlane(session, static_cast<float>(n)); }
+    std::string StateOf(int n) { return world(*form).Planes[n].CompressPlane(session, static_cast<float>(n)); }
 
-    bool NoPartnerDrives() const {
+    bool NoPartnerDrives() {
         for (int k = 1; k <= 9; ++k)
-            if (form->world.ControlledPlane[k] != 128) return false;
+            if (world(*form).ControlledPlane[k] != 128) return false;
         return true;
     }
 
-    Session session;
-    Settings settings;
-    SystemServices services{session, settings, nullptr, nullptr};
     std::unique_ptr<SSForm> form;
 };
 
@@ -67,26 +58,27 @@ TEST_F(Strangers, AJetStateFromAnAddressOfNoEnabledPartnerIsDropped) {
     for (const StrangerCase& c : cases) {
         SCOPED_TRACE(c.name);
         for (int i = 0; i <= 8; ++i) settings.CommEna[i] = c.enabled[i] == '1';
-        form->Comm[0]->setRemoteHost(c.partner0);
-        form->Comm[1]->setRemoteHost(c.partner1);
+        Comm(*form)[0]->setRemoteHost(c.partner0);
+        Comm(*form)[1]->setRemoteHost(c.partner1);
         ArriveFrom(c.source, StateOf(2));
         EXPECT_TRUE(NoPartnerDrives());
     }
 }
 
 TEST_F(Strangers, AStrangersNoticesTouchNoPartnersJet) {
+    World& jets = world(*form);
     settings.CommEna[0] = 1;
-    form->Comm[0]->setRemoteHost("127.0.0.1");
-    form->world.Planes[1].UserID = -1;
-    form->world.ControlledPlane[0] = 1;
+    Comm(*form)[0]->setRemoteHost("127.0.0.1");
+    jets.Planes[1].UserID = -1;
+    jets.ControlledPlane[0] = 1;
     ArriveFrom("127.0.0.1", StateOf(4));
-    ASSERT_EQ(form->world.ControlledPlane[1], 4) << "partner 0's own record is taken";
+    ASSERT_EQ(jets.ControlledPlane[1], 4) << "partner 0's own record is taken";
 
     ArriveFrom("127.0.0.2", std::string("K\x03", 2));
     EXPECT_EQ(session.UserKills[-1], 0);
     ArriveFrom("127.0.0.2", "E");
-    EXPECT_EQ(form->world.ControlledPlane[1], 4);
-    EXPECT_EQ(form->world.Planes[4].UserID, 0);
+    EXPECT_EQ(jets.ControlledPlane[1], 4);
+    EXPECT_EQ(jets.Planes[4].UserID, 0);
 }
 
 }  // namespace
