@@ -1,24 +1,15 @@
 #include "platform/input_grab.h"
 
-#include <QGuiApplication>
 #include <QWindow>
 #include <cstdlib>
 
-#if __has_include(<xcb/xcb.h>)
-#include <xcb/xcb.h>
-#define VORLAN_HAVE_XCB 1
-#endif
+#include "platform/x11_connection.h"
 
 namespace vorlan {
 
 namespace {
 
 #ifdef VORLAN_HAVE_XCB
-xcb_connection_t* XConnection() {
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return x11 ? x11->connection() : nullptr;
-}
-
 // Owner events: what happens over the program's own windows (the password dialog) goes to
 // them as usual; everything else comes to the grabbing window. Qt's own grabs cannot say
 // that, and its pointer grab takes a refusal for success.
@@ -63,7 +54,7 @@ void InputGrab::tryGrab() {
     QWindow* window = window_ ? window_->windowHandle() : nullptr;
     if (window && window->isExposed()) {
 #ifdef VORLAN_HAVE_XCB
-        if (xcb_connection_t* x = XConnection()) {
+        if (xcb_connection_t* x = X11Connection()) {
             const auto id = static_cast<xcb_window_t>(window->winId());
             keyboard_ = keyboard_ || GrabKeyboard(x, id);
             pointer_ = pointer_ || GrabPointer(x, id);
@@ -87,7 +78,7 @@ void InputGrab::Release() {
     retry_.stop();
     QWindow* window = window_ ? window_->windowHandle() : nullptr;
 #ifdef VORLAN_HAVE_XCB
-    if (xcb_connection_t* x = XConnection()) {
+    if (xcb_connection_t* x = X11Connection()) {
         if (keyboard_) xcb_ungrab_keyboard(x, XCB_CURRENT_TIME);
         if (pointer_) xcb_ungrab_pointer(x, XCB_CURRENT_TIME);
         xcb_flush(x);
