@@ -81,7 +81,8 @@ void Plane::Step(World& world) {
 // of the sheet (only a partner's record can bring one) draws nothing.
 void Plane::Draw(World& world) const {
     if (!IsHeading(dir) || (AnimFrame != 0 && AnimFrame != 1)) return;
-    MaskedBlit(world.WinDispDC(), X, Y, kJetCell, kJetCell, world.Sprite(), SpriteX, SpriteY, SpriteX, MaskY);
+    MaskedBlit(world.DrawInto(FrameRect::At(X, Y, kJetCell, kJetCell)), X, Y, kJetCell, kJetCell, world.Sprite(),
+               SpriteX, SpriteY, SpriteX, MaskY);
 }
 
 void World::AllPlaneMove() {

@@ -5,7 +5,6 @@
 #include "core/session.h"
 #include "core/settings.h"
 #include "world/partner_notices.h"
-#include "world/shot_drawing.h"
 #include "world/world.h"
 
 namespace vorlan {
@@ -54,7 +53,7 @@ bool Plane::HitSquareHolds(int16_t x, int16_t y) const {
 // comes with that partner's records.
 void Plane::ScoreHit(World& world, Plane& victim, int slot) {
     Session& session = world.session();
-    DrawTombstone(world.WinDisp(), world.ShotPictures().Rip, victim.X, victim.Y);
+    world.LeaveTombstone(victim.X, victim.Y);
     CountUp(victim.Killed);
     if (victim.UserID == kComputerJet) {
         CountUp(CHit);
@@ -76,7 +75,7 @@ void Plane::UserKilled(World& world, float t) {
     if (!userJet) return;
     Plane& user = world.Planes[*userJet];
     user.EndShot(t);
-    DrawTombstone(world.WinDisp(), world.ShotPictures().Rip, X, Y);
+    world.LeaveTombstone(X, Y);
     CountUp(world.session().UserKills[kMe]);
     CountUp(Killed);
     CountUp(user.Hit);

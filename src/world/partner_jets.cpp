@@ -1,4 +1,4 @@
-// A partner's jet record arriving: the jet it names becomes that partner's and takes the record.
+// The partners' jets: a record arriving takes its jet, and the user's jet goes out each frame.
 #include <optional>
 
 #include "core/settings.h"
@@ -29,6 +29,15 @@ bool World::ApplyPlaneRecord(std::string_view datagram, int partner) {
     plane.UserID = static_cast<float>(partner);
     plane.UnCompressPlane(*this, *record);
     return true;
+}
+
+void World::SendUserJet() {
+    const std::optional<int> index = PlaneIndex(ControlledPlane[0]);
+    if (!index) return;
+    // Built once, after the move, so every partner gets this frame's place.
+    const std::string record = Planes[*index].CompressPlane(session_, static_cast<float>(*index));
+    for (int partner = 0; partner <= kLastPartner; ++partner)
+        if (settings_.CommEna[partner] != 0) services_.SendData(partner, record);
 }
 
 }  // namespace vorlan

@@ -4,7 +4,6 @@
 #include "core/numbers.h"
 #include "core/session.h"
 #include "world/plane_record.h"
-#include "world/shot_drawing.h"
 #include "world/sprite_sheet.h"
 #include "world/world.h"
 
@@ -61,7 +60,7 @@ void Plane::UnCompressPlane(World& world, const PlaneRecord& record) {
     IsDeadLag = IsDead;
     IsDead = record.IsDead;
     // Only the moment of death leaves a mark; the records that follow while dead add none.
-    if (IsDeadLag == 0 && IsDead > 0) DrawTombstone(world.WinDisp(), world.ShotPictures().Rip, X, Y);
+    if (IsDeadLag == 0 && IsDead > 0) world.LeaveTombstone(X, Y);
     Killed = record.Killed;
     Hit = record.Hit;
     TakePartnerStatistics(world.session(), UserID, record);

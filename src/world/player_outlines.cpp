@@ -19,7 +19,7 @@ std::vector<OutlineRect> World::OutlineRects() {
 
 void World::DrawOutlines() {
     for (const OutlineRect& outline : OutlineRects())
-        DrawDottedRoundRect(WinDispDC(), outline.left, outline.top, outline.right, outline.bottom, kOutlineCorner,
+        DrawDottedRoundRect(DrawInto({outline.left, outline.top, outline.right, outline.bottom}), outline.left, outline.top, outline.right, outline.bottom, kOutlineCorner,
                             kOutlineCorner, outline.colour);
 }
 

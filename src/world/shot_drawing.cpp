@@ -24,9 +24,13 @@ void DrawImpactMark(Surface& background, const Surface& mark, int x, int y, int 
     background.bitBlt(x, y, width, height, mark, 0, 0, RasterOp::SRCINVERT);
 }
 
+FrameRect TombstoneRect(const Surface& rip, int jetX, int jetY) {
+    return FrameRect::At(jetX + kTombstoneInset, jetY + kTombstoneInset, rip.width(), rip.height());
+}
+
 void DrawTombstone(Surface& background, const Surface& rip, int jetX, int jetY) {
-    background.bitBlt(jetX + kTombstoneInset, jetY + kTombstoneInset, rip.width(), rip.height(), rip, 0, 0,
-                      RasterOp::SRCAND);
+    const FrameRect place = TombstoneRect(rip, jetX, jetY);
+    background.bitBlt(place.left, place.top, place.width(), place.height(), rip, 0, 0, RasterOp::SRCAND);
 }
 
 }  // namespace vorlan

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/surface.h"
+#include "world/frame_change.h"
 
 namespace vorlan {
 
@@ -17,6 +18,9 @@ void DrawCloud(Surface& target, const Surface& sheet, int x, int y, int width, i
 // An impact mark (splash or crater) into the background with XOR alone: drawn
 // twice at one point, it leaves the background as it was.
 void DrawImpactMark(Surface& background, const Surface& mark, int x, int y, int width, int height);
+
+// Where the tombstone of the jet whose cell starts at (jetX, jetY) goes.
+FrameRect TombstoneRect(const Surface& rip, int jetX, int jetY);
 
 // The tombstone of the jet whose cell starts at (jetX, jetY), into the
 // background with AND alone: its white leaves the background showing.

@@ -26,22 +26,25 @@ int16_t ShotLife(const Settings& settings) { return std::max<int16_t>(settings.S
 void DrawFlyingShot(World& world, const ShotRec& shot) {
     const ShotSurfaces& pictures = world.ShotPictures();
     const Surface& sheet = shot.ShotDC == kArrowHolder ? pictures.Arrow : pictures.Missile;
-    DrawShotPicture(world.WinDispDC(), sheet, shot.ShotX, shot.ShotY, shot.ShotDir);
+    Surface& work = world.DrawInto(FrameRect::At(shot.ShotX, shot.ShotY, kShotCell, kShotCell));
+    DrawShotPicture(work, sheet, shot.ShotX, shot.ShotY, shot.ShotDir);
 }
 
 // Blue clouds for a missile, fire for a bomb; both sizes come from the fire clouds.
 void DrawSmallCloud(World& world, const ShotRec& shot) {
     const ShotSurfaces& pictures = world.ShotPictures();
     const auto& offset = world.Shooting.ExplosionOffset;
-    DrawCloud(world.WinDispDC(), IsMissile(shot) ? pictures.SmallCom : pictures.SmallEx, shot.ShotX + offset[0],
-              shot.ShotY + offset[2], pictures.SmallEx.width(), kSmallCloudRows, kSmallCloudMaskY);
+    const int x = shot.ShotX + offset[0], y = shot.ShotY + offset[2], width = pictures.SmallEx.width();
+    DrawCloud(world.DrawInto(FrameRect::At(x, y, width, kSmallCloudRows)), IsMissile(shot) ? pictures.SmallCom : pictures.SmallEx,
+              x, y, width, kSmallCloudRows, kSmallCloudMaskY);
 }
 
 void DrawBigCloud(World& world, const ShotRec& shot) {
     const ShotSurfaces& pictures = world.ShotPictures();
     const auto& offset = world.Shooting.ExplosionOffset;
-    DrawCloud(world.WinDispDC(), IsMissile(shot) ? pictures.BigCom : pictures.BigEx, shot.ShotX + offset[1],
-              shot.ShotY + offset[3], pictures.BigEx.width(), kBigCloudRows, kBigCloudMaskY);
+    const int x = shot.ShotX + offset[1], y = shot.ShotY + offset[3], width = pictures.BigEx.width();
+    DrawCloud(world.DrawInto(FrameRect::At(x, y, width, kBigCloudRows)), IsMissile(shot) ? pictures.BigCom : pictures.BigEx,
+              x, y, width, kBigCloudRows, kBigCloudMaskY);
 }
 
 void Advance(World& world, ShotRec& shot) {
@@ -135,7 +138,8 @@ void Plane::Strike(World& world, int slot) {
     shot.ShotX = NearestInt16(shot.ShotX - size.width() / 2.0);
     shot.ShotY = NearestInt16(shot.ShotY - size.height() / 2.0);
     const Surface& mark = IsMissile(shot) ? world.ShotPictures().Spear : world.ShotPictures().Bomb;
-    DrawImpactMark(world.WinDisp(), mark, shot.ShotX, shot.ShotY, size.width(), size.height());
+    Surface& background = world.MarkInto(FrameRect::At(shot.ShotX, shot.ShotY, size.width(), size.height()));
+    DrawImpactMark(background, mark, shot.ShotX, shot.ShotY, size.width(), size.height());
     DrawSmallCloud(world, shot);
     if (IsMissile(shot)) CheckHit(world, static_cast<float>(slot));
     shot.ShotState = kShotBigCloud;

@@ -10,6 +10,7 @@
 #include "core/session.h"
 #include "platform/surface.h"
 #include "world/formation_tables.h"
+#include "world/frame_change.h"
 #include "world/headings.h"
 #include "world/motion_tables.h"
 #include "world/outline.h"
@@ -85,6 +86,25 @@ public:
     // go back to `PlaneNum`, and the next event tick comes at once.
     void EndSequence();
 
+    // One whole frame, in the order of the frame tick: the background sound,
+    // the work buffer rebuilt from the background, the shots, the jets moved
+    // and drawn, the user's jet sent to the partners, the players' outlines.
+    // Only what earlier frames (or anything between them) drew, and the marks
+    // left since, is rebuilt; the answer says where the finished frame differs
+    // from the one before. A step that fails is skipped and the next one runs.
+    const FrameChange& DrawFrame();
+    // The next frame is rebuilt and reported whole: the buffers were refilled,
+    // or the picture shown was drawn over outside the frames.
+    void RedrawWhole() { whole_ = true; }
+
+    // The work buffer, to draw into `rect` of it; the next frame rebuilds that place.
+    Surface& DrawInto(const FrameRect& rect);
+    // The background, to leave a lasting mark in `rect`; the next frame shows it.
+    Surface& MarkInto(const FrameRect& rect);
+
+    // The tombstone of the jet whose cell starts at (jetX, jetY), into the background.
+    void LeaveTombstone(int jetX, int jetY);
+
     // Step 3 of a frame: every jet in play with shots runs them one step; every
     // other jet draws a number 1..100, and a live computer jet fires when it
     // is within `ShootProb` and `EnaShot` is on.
@@ -95,6 +115,9 @@ public:
     // The mass turn of the computer jets through one shared heading: each
     // turns toward the heading the one before it has just taken.
     void ChangeDir(float& head);
+
+    // The local user's jet, as its record, to every enabled partner.
+    void SendUserJet();
 
     // The outline of every player's live jet, in slot order.
     std::vector<OutlineRect> OutlineRects();
@@ -117,18 +140,29 @@ public:
     Session& session() { return session_; }
     float Rnd();
     const Surface& Sprite() const { return surfaces_.Sprite; }
-    Surface& WinDispDC() { return surfaces_.WinDispDC; }
     const ShotSurfaces& ShotPictures() const { return shots_; }
-    Surface& WinDisp() { return shots_.WinDisp; }
     WorldServices& services() { return services_; }
 
 private:
+    // Runs one step of a frame; a failure skips the rest of that step only.
+    template <typename FrameStep>
+    void Attempt(FrameStep&& step);
+    // Step 2 of a frame: the work buffer becomes the background again.
+    void RestoreFrame();
+
     const Settings& settings_;
     Session& session_;
     RandomSource& random_;
     FlightSurfaces surfaces_;
     ShotSurfaces shots_;
     WorldServices& services_;
+    // Where the work buffer may differ from the background: all drawn into it since it was rebuilt.
+    FrameRects drawn_;
+    // Where the background has changed since the work buffer was rebuilt.
+    FrameRects marked_;
+    bool whole_ = true;
+    int frameWidth_ = 0, frameHeight_ = 0;
+    FrameChange change_;
 };
 
 }  // namespace vorlan

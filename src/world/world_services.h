@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <filesystem>
 #include <string>
 
@@ -20,6 +21,8 @@ public:
     // The folder the program runs from, where the files that ship with it lie;
     // empty when it is not known.
     virtual std::filesystem::path ProgramFolder() const = 0;
+    // A step of a frame failed and was skipped.
+    virtual void FrameStepFailed(const std::exception& /*error*/) {}
 };
 
 }  // namespace vorlan
