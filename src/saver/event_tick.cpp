@@ -64,7 +64,10 @@ int SSForm::StrikeWithThunder() {
     return placement;
 }
 
+// The bolt and the flash go onto the shown picture, outside the frames: the
+// next frame is shown whole again.
 void SSForm::DrawBolt(int placement) {
+    world.RedrawWhole();
     const auto& p = LightningPlacement;
     Screen.stretchBlt(p[placement], p[5 + placement], p[10 + placement], p[15 + placement], holders.Lightning, 0, 0,
                       holders.Lightning.width(), holders.Lightning.height(), RasterOp::SRCPAINT);
@@ -72,6 +75,7 @@ void SSForm::DrawBolt(int placement) {
 }
 
 void SSForm::FlashScreen() {
+    world.RedrawWhole();
     const ScreenRectangle& r = session_.ScreenRect;
     Screen.invertRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
     repaint();  // each inversion reaches the screen, so the flash is seen

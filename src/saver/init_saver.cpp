@@ -48,6 +48,7 @@ void SSForm::InitSaver(Registry& registry) {
     TakeDesktopPicture();
     WinDisp.bitBlt(0, 0, session_.ScreenW, session_.ScreenH, Screen, 0, 0, RasterOp::SRCCOPY);
     WriteCredit(WinDisp, session_.ScreenW);
+    world.RedrawWhole();  // a new background: the first frame is shown whole
     AdjustToRunMode();
     AddressPartners();
     ZeroStatistics();

@@ -1,5 +1,5 @@
-// The partner link: the user's jet goes to every enabled partner each frame,
-// and the partners' jet states, kill notices and leave notices come in.
+// The partner link: the world's datagrams go out on the partners' sockets, and
+// the partners' jet states, kill notices and leave notices come in.
 #include "saver/attempt.h"
 #include "saver/ssform.h"
 #include "core/session.h"
@@ -8,14 +8,6 @@
 #include "world/shot.h"
 
 namespace vorlan {
-
-void SSForm::SendUserJet() {
-    const auto index = PlaneIndex(world.ControlledPlane[0]);
-    if (!index) return;
-    const std::string record = world.Planes[*index].CompressPlane(session_, static_cast<float>(*index));
-    for (int i = 0; i <= 8; ++i)
-        if (settings_.CommEna[i] != 0) Comm[i]->SendData(record);
-}
 
 void SSForm::Comm_DataArrival(int socket) {
     const Winsock& arrivedOn = *Comm[socket];

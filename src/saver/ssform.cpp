@@ -3,7 +3,11 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QImage>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QRegion>
+#include <QtGlobal>
+#include <cmath>
 #include <exception>
 
 #include "platform/program_folder.h"
@@ -104,29 +108,37 @@ void SSForm::Init_light() {
 void SSForm::Movement_Timer() {
     if (inTick_ || unloaded_) return;  // a tick never starts inside another
     inTick_ = true;
-    Attempt("Asking for the background sound", [&] {
-        if (settings_.BkWavEna != 0) services_.PlayWave(settings_.BKWav, static_cast<uint32_t>(world.SoundFlags));
-    });
-    Attempt("Copying the background", [&] {
-        WinDispDC.bitBlt(0, 0, session_.ScreenW, session_.ScreenH, WinDisp, 0, 0, RasterOp::SRCCOPY);
-    });
-    Attempt("Moving the shots", [&] { world.RunShots(); });
-    Attempt("Moving the jets", [&] { AllPlaneMove(); });
-    Attempt("Sending the user's jet", [&] { SendUserJet(); });
-    Attempt("Drawing the outlines", [&] { world.DrawOutlines(); });
-    Attempt("Showing the frame", [&] { ShowFrame(); });
+    const FrameChange& change = world.DrawFrame();
+    Attempt("Showing the frame", [&] { ShowFrame(change); });
     QCoreApplication::processEvents();
     inTick_ = false;
 }
 
-// The finished frame becomes what the window shows. The work buffer is rebuilt
-// from the background at the next tick, so trading the two saves a copy.
-void SSForm::ShowFrame() {
-    if (Screen.width() == WinDispDC.width() && Screen.height() == WinDispDC.height())
-        Screen.swap(WinDispDC);
-    else
+void SSForm::FrameStepFailed(const char* step, const std::exception& failure) {
+    qWarning("%s failed: %s", step, failure.what());
+}
+
+// What the frame changed becomes what the window shows, and only that is
+// painted again; a window of another size takes the frame whole.
+void SSForm::ShowFrame(const FrameChange& change) {
+    const bool sameSize = Screen.width() == WinDispDC.width() && Screen.height() == WinDispDC.height();
+    if (change.whole || !sameSize) {
         Screen.bitBlt(0, 0, session_.ScreenW, session_.ScreenH, WinDispDC, 0, 0, RasterOp::SRCCOPY);
-    update();
+        update();
+        return;
+    }
+    CopyChanged(Screen, WinDispDC, change);
+    QRegion region;
+    for (const FrameRect& r : change.rects.rects()) region += LogicalRect(r);
+    update(region);
+}
+
+// The window's own coordinates of a rectangle of device pixels, rounded outwards.
+QRect SSForm::LogicalRect(const FrameRect& r) const {
+    const qreal scale = devicePixelRatioF();
+    const int left = static_cast<int>(std::floor(r.left / scale)), top = static_cast<int>(std::floor(r.top / scale));
+    return QRect(QPoint(left, top), QPoint(static_cast<int>(std::ceil(r.right / scale)) - 1,
+                                           static_cast<int>(std::ceil(r.bottom / scale)) - 1));
 }
 
 void SSForm::ApplyCursor() {
@@ -137,8 +149,9 @@ void SSForm::ApplyCursor() {
 }
 
 // The frame is in device pixels: each of its pixels lands on one pixel of the
-// screen, whatever scale the desktop gives its windows.
-void SSForm::paintEvent(QPaintEvent*) {
+// screen, whatever scale the desktop gives its windows. Only the places asked
+// for are painted; the rest of the window keeps its pixels.
+void SSForm::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     if (Screen.empty()) {
         painter.fillRect(rect(), Qt::black);
@@ -149,7 +162,10 @@ void SSForm::paintEvent(QPaintEvent*) {
     painter.setTransform(QTransform::fromScale(1 / scale, 1 / scale));
     const QImage image(reinterpret_cast<const uchar*>(Screen.bits()), Screen.width(), Screen.height(),
                        Screen.bytesPerLine(), QImage::Format_RGB32);
-    painter.drawImage(0, 0, image);
+    for (const QRect& r : event->region()) {
+        const QRect pixels = QRectF(r.x() * scale, r.y() * scale, r.width() * scale, r.height() * scale).toAlignedRect();
+        painter.drawImage(pixels.topLeft(), image, pixels);
+    }
 }
 
 // A close request from outside (a window manager's close, Alt+F4) is one more way

@@ -83,6 +83,7 @@ private:
     void SendData(int partner, const std::string& bytes) override;
     void SetEventerInterval(int32_t ms) override { SetInterval(Eventer, ms); }
     std::filesystem::path ProgramFolder() const override;
+    void FrameStepFailed(const char* step, const std::exception& failure) override;
 
     // The preparation's steps (init_saver.cpp).
     void TakeScreenSize();
@@ -95,9 +96,9 @@ private:
     // The load and unload steps and the frame tick (ssform.cpp).
     void Form_Load();
     void Form_Unload();
-    void ShowFrame();
+    void ShowFrame(const FrameChange& change);
+    QRect LogicalRect(const FrameRect& rect) const;
     // The partner link (partner_link.cpp).
-    void SendUserJet();
     std::optional<int> PartnerOf(const QHostAddress& sender) const;
     void HandleDatagram(const std::string& datagram, int partner);
     void KillNotice(const std::string& datagram, int slot);

@@ -6,23 +6,23 @@
 namespace vorlan {
 
 template <typename FrameStep>
-void World::Attempt(FrameStep&& step) {
+void World::Attempt(const char* what, FrameStep&& step) {
     try {
         step();
-    } catch (const std::exception& error) {
-        services_.FrameStepFailed(error);
+    } catch (const std::exception& failure) {
+        services_.FrameStepFailed(what, failure);
     }
 }
 
 const FrameChange& World::DrawFrame() {
-    Attempt([&] {
+    Attempt("Asking for the background sound", [&] {
         if (settings_.BkWavEna != 0) services_.PlayWave(settings_.BKWav, static_cast<uint32_t>(SoundFlags));
     });
-    Attempt([&] { RestoreFrame(); });
-    Attempt([&] { RunShots(); });
-    Attempt([&] { AllPlaneMove(); });
-    Attempt([&] { SendUserJet(); });
-    Attempt([&] { DrawOutlines(); });
+    Attempt("Copying the background", [&] { RestoreFrame(); });
+    Attempt("Moving the shots", [&] { RunShots(); });
+    Attempt("Moving the jets", [&] { AllPlaneMove(); });
+    Attempt("Sending the user's jet", [&] { SendUserJet(); });
+    Attempt("Drawing the outlines", [&] { DrawOutlines(); });
     // What was there before and what is there now: both places change on the screen.
     if (!change_.whole) change_.rects.Add(drawn_);
     return change_;

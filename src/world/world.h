@@ -146,7 +146,7 @@ public:
 private:
     // Runs one step of a frame; a failure skips the rest of that step only.
     template <typename FrameStep>
-    void Attempt(FrameStep&& step);
+    void Attempt(const char* what, FrameStep&& step);
     // Step 2 of a frame: the work buffer becomes the background again.
     void RestoreFrame();
 

@@ -21,8 +21,8 @@ public:
     // The folder the program runs from, where the files that ship with it lie;
     // empty when it is not known.
     virtual std::filesystem::path ProgramFolder() const = 0;
-    // A step of a frame failed and was skipped.
-    virtual void FrameStepFailed(const std::exception& /*error*/) {}
+    // The step of a frame that `step` names failed and was skipped.
+    virtual void FrameStepFailed(const char* /*step*/, const std::exception& /*failure*/) {}
 };
 
 }  // namespace vorlan
