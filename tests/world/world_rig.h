@@ -29,8 +29,11 @@ inline const ShotSheets& SharedShotSheets() {
 }
 
 struct WorldRig {
-    explicit WorldRig(int16_t screenW = 1024, int16_t screenH = 768)
-        : work(screenW, screenH),
+    explicit WorldRig(int16_t screenW = 1024, int16_t screenH = 768, const Surface& spriteSheet = SharedSprite(),
+                      const ShotSheets& shotSheets = SharedShotSheets())
+        : sprite(spriteSheet),
+          sheets(shotSheets),
+          work(screenW, screenH),
           background(screenW, screenH),
           world(settings, session, random, {sprite, work}, SurfacesOf(sheets, background), services) {
         SetDefaults(settings);
@@ -77,8 +80,8 @@ struct WorldRig {
     Settings settings;
     Session session;
     ScriptedRandom random;
-    const Surface& sprite = SharedSprite();
-    const ShotSheets& sheets = SharedShotSheets();
+    const Surface& sprite;
+    const ShotSheets& sheets;
     Surface work;        // WinDispDC
     Surface background;  // WinDisp
     RecordingServices services;
