@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/virtual_keys.h"
+#include "saver/picture_holders.h"
 #include "saver/ssform.h"
 #include "core/session.h"
 #include "core/settings.h"
@@ -202,6 +203,42 @@ TEST_F(PlayingSaver, TheMouseAsksTheGateOnlyBeyondFivePixels) {
         EXPECT_EQ(session.RunMode, kSaverMode);
     }
     EXPECT_EQ(LastMousePos(*form), (std::array<float, 2>{112, 100}));
+}
+
+}  // namespace
+}  // namespace vorlan
+
+namespace vorlan {
+namespace {
+
+class ShowingSaver : public ::testing::Test, protected testing::SaverRig {};
+
+// Only what changed is copied onto the shown picture, yet after every tick it
+// is the whole frame, also after lightning drawn over it and keys between ticks.
+TEST_F(ShowingSaver, EveryTickShowsTheWholeFrame) {
+    SetScreen(1024, 768);
+    settings.PlaneNum = 8;
+    settings.ShootProb = 30;
+    auto form = SaverRig::Load(kSaverMode, std::make_unique<ClockRandom>(5u), LoadPictureHolders());
+    world(*form).InitTables();
+    form->Init_light();
+    Surface desktop(1024, 768);
+    for (int y = 0; y < 768; ++y)
+        for (int x = 0; x < 1024; ++x) desktop.setPixel(x, y, Rgb(x, y, x ^ y));
+    WinDisp(*form) = desktop;
+    WinDispDC(*form) = desktop;
+    Screen(*form) = desktop;
+    for (int tick = 0; tick < 200; ++tick) {
+        form->Movement_Timer();
+        ASSERT_EQ(Screen(*form), WinDispDC(*form)) << "tick " << tick;
+        if (tick % 40 == 10) {
+            EventState(*form) = static_cast<float>(tick / 40 % 2);  // thunder 1, then thunder 2
+            form->Eventer_Timer();
+        }
+        if (tick % 9 == 4) form->Form_KeyDown(vk::SPACE);  // a shot between ticks
+    }
+    EXPECT_NE(WinDisp(*form), desktop);  // marks were left on the way
+    EXPECT_NE(Screen(*form), desktop);
 }
 
 }  // namespace
