@@ -1,11 +1,15 @@
-// One frame of the squadron: the background copied into the work buffer, the
-// shots run and fired, ten jets moved and drawn, the players' outlines, and the
-// frame copied onto the window's surface.
+// One frame of the squadron as the saver window runs it: the world's frame
+// (the work buffer rebuilt where it changed, the shots run and fired, nine jets
+// moved and drawn, the players' outlines) and what changed handed over to the
+// window's picture; beside it the whole redraw and one memcpy of a frame.
 #include <benchmark/benchmark.h>
+
+#include <cstring>
 
 #include "platform/surface.h"
 #include "core/session.h"
 #include "core/settings.h"
+#include "world/frame_change.h"
 #include "world/masked_blit.h"
 #include "world/random.h"
 #include "world/sprite_sheet.h"
@@ -80,7 +84,7 @@ struct Saver {
                  shots.Spear, shots.Bomb, WinDisp},
                 services) {
         SetDefaults(settings);
-        settings.PlaneNum = 9;
+        settings.PlaneNum = 8;  // nine jets
         session.ScreenW = static_cast<int16_t>(width);
         session.ScreenH = static_cast<int16_t>(height);
         world.Bounds = WorldBoundsFor(session.ScreenW, session.ScreenH);
@@ -105,12 +109,14 @@ struct Saver {
         settings.ShootProb = 100;  // every jet keeps a shot in the air
     }
 
-    void Tick() {
+    // The frame rebuilt whole, for comparison: every step over a full copy.
+    void WholeTick() {
         WinDispDC.bitBlt(0, 0, session.ScreenW, session.ScreenH, WinDisp, 0, 0, RasterOp::SRCCOPY);
         world.RunShots();
         world.AllPlaneMove();
+        world.SendUserJet();
         world.DrawOutlines();
-        window.swap(WinDispDC);  // the window takes the finished frame, as the saver window does
+        window.bitBlt(0, 0, session.ScreenW, session.ScreenH, WinDispDC, 0, 0, RasterOp::SRCCOPY);
     }
 
     Settings settings;
@@ -122,16 +128,49 @@ struct Saver {
     World world;
 };
 
+// The sizes of screen the figures are given for.
+void ScreenSizes(benchmark::internal::Benchmark* b) { b->Args({1024, 768})->Args({1920, 1080})->Args({3840, 2160}); }
+
 void BM_FrameTick(benchmark::State& state) {
     Saver saver(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    long long changed = 0;
     for (auto _ : state) {
-        saver.Tick();
+        // The frame tick as the saver window runs it: the world's frame, then
+        // only what it changed handed over to the window's picture.
+        const FrameChange& change = saver.world.DrawFrame();
+        changed += change.whole ? static_cast<long long>(saver.window.width()) * saver.window.height()
+                                : change.rects.area();
+        CopyChanged(saver.window, saver.WinDispDC, change);
+        benchmark::DoNotOptimize(saver.window.bits());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.counters["changed_px"] = benchmark::Counter(static_cast<double>(changed), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_FrameTick)->Apply(ScreenSizes)->Unit(benchmark::kMicrosecond);
+
+void BM_WholeFrameTick(benchmark::State& state) {
+    Saver saver(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    for (auto _ : state) {
+        saver.WholeTick();
         benchmark::DoNotOptimize(saver.window.bits());
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_FrameTick)->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WholeFrameTick)->Apply(ScreenSizes)->Unit(benchmark::kMicrosecond);
+
+// The limit of any design that hands the window a whole frame: one memcpy of it.
+void BM_FrameMemcpy(benchmark::State& state) {
+    Saver saver(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    const size_t bytes = static_cast<size_t>(saver.WinDisp.bytesPerLine()) * saver.WinDisp.height();
+    for (auto _ : state) {
+        std::memcpy(saver.window.bits(), saver.WinDisp.bits(), bytes);
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(bytes) * state.iterations());
+}
+BENCHMARK(BM_FrameMemcpy)->Apply(ScreenSizes)->Unit(benchmark::kMicrosecond);
 
 // The parts of a tick on their own.
 void BM_AllPlaneMove(benchmark::State& state) {
