@@ -22,6 +22,15 @@
 
 namespace vorlan {
 
+namespace {
+
+// Rows painted per draw. Qt's raster engine spreads a draw of 96 rows or more
+// over its thread pool; for the small rectangles of a frame, waking the pool
+// costs far more than the copy itself.
+constexpr int kRowsPerDraw = 64;
+
+}  // namespace
+
 SSForm::SSForm(Session& session, Settings& settings, SystemServices& services, std::unique_ptr<RandomSource> source,
                PictureHolders pictures)
     : holders(std::move(pictures)),
@@ -164,7 +173,10 @@ void SSForm::paintEvent(QPaintEvent* event) {
                        Screen.bytesPerLine(), QImage::Format_RGB32);
     for (const QRect& r : event->region()) {
         const QRect pixels = QRectF(r.x() * scale, r.y() * scale, r.width() * scale, r.height() * scale).toAlignedRect();
-        painter.drawImage(pixels.topLeft(), image, pixels);
+        for (int top = pixels.top(); top <= pixels.bottom(); top += kRowsPerDraw) {
+            const QRect band(pixels.left(), top, pixels.width(), std::min(kRowsPerDraw, pixels.bottom() + 1 - top));
+            painter.drawImage(band.topLeft(), image, band);
+        }
     }
 }
 
