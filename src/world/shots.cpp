@@ -35,16 +35,16 @@ void DrawSmallCloud(World& world, const ShotRec& shot) {
     const ShotSurfaces& pictures = world.ShotPictures();
     const auto& offset = world.Shooting.ExplosionOffset;
     const int x = shot.ShotX + offset[0], y = shot.ShotY + offset[2], width = pictures.SmallEx.width();
-    DrawCloud(world.DrawInto(FrameRect::At(x, y, width, kSmallCloudRows)), IsMissile(shot) ? pictures.SmallCom : pictures.SmallEx,
-              x, y, width, kSmallCloudRows, kSmallCloudMaskY);
+    DrawCloud(world.DrawInto(FrameRect::At(x, y, width, kSmallCloudRows)),
+              IsMissile(shot) ? pictures.SmallCom : pictures.SmallEx, x, y, width, kSmallCloudRows, kSmallCloudMaskY);
 }
 
 void DrawBigCloud(World& world, const ShotRec& shot) {
     const ShotSurfaces& pictures = world.ShotPictures();
     const auto& offset = world.Shooting.ExplosionOffset;
     const int x = shot.ShotX + offset[1], y = shot.ShotY + offset[3], width = pictures.BigEx.width();
-    DrawCloud(world.DrawInto(FrameRect::At(x, y, width, kBigCloudRows)), IsMissile(shot) ? pictures.BigCom : pictures.BigEx,
-              x, y, width, kBigCloudRows, kBigCloudMaskY);
+    DrawCloud(world.DrawInto(FrameRect::At(x, y, width, kBigCloudRows)),
+              IsMissile(shot) ? pictures.BigCom : pictures.BigEx, x, y, width, kBigCloudRows, kBigCloudMaskY);
 }
 
 void Advance(World& world, ShotRec& shot) {

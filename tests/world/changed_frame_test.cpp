@@ -75,7 +75,8 @@ struct SaverRun {
         rig.ShowDesktop();
         screen = rig.work;
         for (int i = 0; i < PlaneArray::kCount; ++i)
-            rig.Put(i, static_cast<int16_t>(110 * i - 100), static_cast<int16_t>(70 * i - 50), static_cast<float>(i % 8));
+            rig.Put(i, static_cast<int16_t>(110 * i - 100), static_cast<int16_t>(70 * i - 50),
+                    static_cast<float>(i % 8));
         // The user's jet 8 is out of play while the wedge flies: outlined, not drawn.
         rig.world.Planes[8].UserID = kLocalUserJet;
         rig.world.ControlledPlane[0] = 8;
