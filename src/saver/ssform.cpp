@@ -172,7 +172,8 @@ void SSForm::paintEvent(QPaintEvent* event) {
     const QImage image(reinterpret_cast<const uchar*>(Screen.bits()), Screen.width(), Screen.height(),
                        Screen.bytesPerLine(), QImage::Format_RGB32);
     for (const QRect& r : event->region()) {
-        const QRect pixels = QRectF(r.x() * scale, r.y() * scale, r.width() * scale, r.height() * scale).toAlignedRect();
+        const QRect pixels =
+            QRectF(r.x() * scale, r.y() * scale, r.width() * scale, r.height() * scale).toAlignedRect();
         for (int top = pixels.top(); top <= pixels.bottom(); top += kRowsPerDraw) {
             const QRect band(pixels.left(), top, pixels.width(), std::min(kRowsPerDraw, pixels.bottom() + 1 - top));
             painter.drawImage(band.topLeft(), image, band);

@@ -10,6 +10,10 @@ FrameRect FrameRect::At(int x, int y, int w, int h) {
             static_cast<int>(std::max<long long>(x, right)), static_cast<int>(std::max<long long>(y, bottom))};
 }
 
+FrameRect FrameRect::Spanning(int x0, int y0, int x1, int y1) {
+    return {std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1)};
+}
+
 FrameRect FrameRect::ClippedTo(int surfaceW, int surfaceH) const {
     const FrameRect clipped{std::max(left, 0), std::max(top, 0), std::min(right, surfaceW), std::min(bottom, surfaceH)};
     return clipped.empty() ? FrameRect{} : clipped;

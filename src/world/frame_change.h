@@ -14,6 +14,8 @@ struct FrameRect {
 
     // The w x h rectangle at (x, y); a negative size extends left or up.
     static FrameRect At(int x, int y, int w, int h);
+    // The rectangle between two corners given either way round.
+    static FrameRect Spanning(int x0, int y0, int x1, int y1);
 
     int width() const { return right - left; }
     int height() const { return bottom - top; }

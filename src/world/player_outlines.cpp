@@ -18,9 +18,11 @@ std::vector<OutlineRect> World::OutlineRects() {
 }
 
 void World::DrawOutlines() {
-    for (const OutlineRect& outline : OutlineRects())
-        DrawDottedRoundRect(DrawInto({outline.left, outline.top, outline.right, outline.bottom}), outline.left, outline.top, outline.right, outline.bottom, kOutlineCorner,
-                            kOutlineCorner, outline.colour);
+    for (const OutlineRect& o : OutlineRects()) {
+        // An edge carried past the 16-bit range comes out on the other side: the outline then spans the screen.
+        Surface& work = DrawInto(FrameRect::Spanning(o.left, o.top, o.right, o.bottom));
+        DrawDottedRoundRect(work, o.left, o.top, o.right, o.bottom, kOutlineCorner, kOutlineCorner, o.colour);
+    }
 }
 
 }  // namespace vorlan

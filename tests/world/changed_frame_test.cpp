@@ -105,17 +105,24 @@ FrameChange ChangedFrame(SaverRun& run) {
     return change;
 }
 
-// Partner 0 flies jet 4 along a line; now and then its shot strikes, and once it dies.
-std::string PartnerRecord(int frame) {
+// Partner 0's jet 4 at (x, y) on heading 7, with no shot.
+PlaneRecord PartnerJet(int16_t x, int16_t y) {
     PlaneRecord record;
     record.Index = 4;
-    record.X = static_cast<int16_t>(900 - 6 * frame % 1300);
-    record.Y = static_cast<int16_t>(100 + 3 * frame);
+    record.X = x;
+    record.Y = y;
     record.dir = 7;
+    for (ShotRec& shot : record.Shots) shot.ShotState = kShotFree;
+    return record;
+}
+
+// Partner 0 flies jet 4 along a line; now and then its shot strikes, and once it dies.
+std::string PartnerRecord(int frame) {
+    PlaneRecord record =
+        PartnerJet(static_cast<int16_t>(900 - 6 * frame % 1300), static_cast<int16_t>(100 + 3 * frame));
     record.AnimFrame = static_cast<float>(frame % 2);
     record.IsDead = frame >= 200 && frame < 230 ? 200 : 0;
     record.ShotNum = 1;
-    for (ShotRec& shot : record.Shots) shot.ShotState = kShotFree;
     ShotRec& shot = record.Shots[0];
     shot.ShotKind = frame % 2 ? kMissileShot : kBombShot;
     shot.ShotDir = 7;
@@ -183,6 +190,21 @@ TEST(ChangedFrame, ShowsEveryFrameAsTheWholeRedrawDoes) {
     EXPECT_LT(changedPixels / partialFrames, kScreenW * kScreenH / 2);
 }
 
+// A jet whose cell ends past the 16-bit range is outlined across the whole
+// screen; the next frame takes that outline away again.
+TEST(ChangedFrame, AnOutlineCarriedAcrossTheScreenIsTakenAwayAgain) {
+    const std::vector<float> draws = Draws();
+    SaverRun whole(draws), changed(draws);
+    const int16_t places[] = {300, 32700, 32700, 400, 400};
+    for (size_t frame = 0; frame < std::size(places); ++frame) {
+        for (SaverRun* run : {&whole, &changed})
+            run->rig.world.ApplyPlaneRecord(WritePlaneRecord(PartnerJet(places[frame], 300)), 0);
+        WholeFrame(whole);
+        ChangedFrame(changed);
+        ASSERT_EQ(changed.screen, whole.screen) << "frame " << frame;
+    }
+}
+
 TEST(ChangedFrame, TheFirstFrameAndAFrameAfterARequestAreWhole) {
     WorldRig rig;
     rig.ShowDesktop();
@@ -219,6 +241,7 @@ TEST(FrameRects, AreClippedToTheSurface) {
         {FrameRect::At(900, 700, 200, 200), {900, 700, 1024, 768}},
         {FrameRect::At(1100, 10, 200, 200), {}},
         {FrameRect::At(10, 10, -5, -5), {5, 5, 10, 10}},
+        {FrameRect::Spanning(32700, 20, -32636, 220), {0, 20, 1024, 220}},
     };
     for (const auto& c : cases) EXPECT_EQ(c.rect.ClippedTo(1024, 768), c.clipped);
 }
