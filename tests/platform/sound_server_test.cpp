@@ -187,7 +187,7 @@ TEST_F(SoundServerTest, ASynchronousRequestReturnsWhenItsSoundHasEnded) {
 
 TEST_F(SoundServerTest, RelativeNamesAreLookedForBesideTheProgramWhenNotInTheCurrentFolder) {
     const fs::path beside = fs::path(kPlayer).parent_path() / "Planes.Wav";
-    if (!fs::exists(beside)) GTEST_SKIP() << "the sounds are not made yet";
+    ASSERT_TRUE(fs::exists(beside));
     EXPECT_EQ(ask("send 1 Planes.Wav"), "1");
     EXPECT_EQ(fs::canonical(ask("playing")), fs::canonical(beside));
     fs::copy_file(beside, sounds_ / "Planes.Wav");

@@ -107,10 +107,10 @@ TEST(ReadWave, RefusesWhatItCannotPlay) {
 }
 
 TEST(ReadWave, ReadsTheSoundsShippedBesideTheProgram) {
-    const fs::path folder = QCoreApplication::applicationDirPath().toStdString();
+    const fs::path folder = VORLAN_BINARY_DIR;
     for (const char* name : {"Planes.Wav", "Thunder.Wav", "Explode.Wav"}) {
         SCOPED_TRACE(name);
-        if (!fs::exists(folder / name)) GTEST_SKIP() << "the sounds are not made yet";
+        ASSERT_TRUE(fs::exists(folder / name));
         const std::string bytes = testing::ReadFile(folder / name);
         EXPECT_TRUE(ReadWave(QByteArray::fromStdString(bytes)).has_value());
     }
