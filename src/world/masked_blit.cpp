@@ -37,4 +37,19 @@ void MaskedBlit(Surface& target, int x, int y, int w, int h, const Surface& shee
         for (int col = 0; col < w; ++col) out[col] = ((out[col] & mask[col]) ^ picture[col]) | kOpaque;
 }
 
+CellInk InkOf(const Surface& sheet, int pictureX, int pictureY, int maskX, int maskY, int w, int h) {
+    constexpr Pixel kColour = 0x00FFFFFFu;
+    int left = w, top = h, right = -1, bottom = -1;
+    for (int row = 0; row < h; ++row)
+        for (int col = 0; col < w; ++col) {
+            const bool keeps = (sheet.pixel(maskX + col, maskY + row) & kColour) == kColour &&
+                               (sheet.pixel(pictureX + col, pictureY + row) & kColour) == 0;
+            if (keeps) continue;
+            left = std::min(left, col), right = std::max(right, col);
+            top = std::min(top, row), bottom = std::max(bottom, row);
+        }
+    if (right < 0) return {};
+    return {left, top, right - left + 1, bottom - top + 1};
+}
+
 }  // namespace vorlan

@@ -11,4 +11,13 @@ namespace vorlan {
 void MaskedBlit(Surface& target, int x, int y, int w, int h, const Surface& sheet, int pictureX, int pictureY,
                 int maskX, int maskY);
 
+// The part of a w x h cell that such a blit can change, as an offset and size
+// within the cell: where the mask is not white or the picture not black. Around
+// it the blit leaves every pixel as it was. Width 0 when it changes nothing.
+struct CellInk {
+    int x = 0, y = 0, w = 0, h = 0;
+    bool operator==(const CellInk&) const = default;
+};
+CellInk InkOf(const Surface& sheet, int pictureX, int pictureY, int maskX, int maskY, int w, int h);
+
 }  // namespace vorlan

@@ -6,6 +6,7 @@
 #include "core/numbers.h"
 #include "core/settings.h"
 #include "world/random.h"
+#include "world/sprite_sheet.h"
 
 namespace vorlan {
 
@@ -42,6 +43,14 @@ std::vector<JetTally> World::JetTallies() {
     std::vector<JetTally> tallies;
     for (int i = 0; i <= LastInPlay(); ++i) tallies.push_back({Planes[i].Killed, Planes[i].Hit, Planes[i].CHit});
     return tallies;
+}
+
+const CellInk& World::JetInk(int pictureX, int pictureY, int maskY) {
+    const std::array<int, 3> cell{pictureX, pictureY, maskY};
+    auto found = jetInks_.find(cell);
+    if (found == jetInks_.end())
+        found = jetInks_.emplace(cell, InkOf(Sprite(), pictureX, pictureY, pictureX, maskY, kJetCell, kJetCell)).first;
+    return found->second;
 }
 
 float World::Rnd() { return random_.Rnd(); }

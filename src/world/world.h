@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <map>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "world/formation_tables.h"
 #include "world/frame_change.h"
 #include "world/headings.h"
+#include "world/masked_blit.h"
 #include "world/motion_tables.h"
 #include "world/outline.h"
 #include "world/planes.h"
@@ -140,6 +142,9 @@ public:
     Session& session() { return session_; }
     float Rnd();
     const Surface& Sprite() const { return surfaces_.Sprite; }
+    // The part of the jet sheet's cell at (pictureX, pictureY), with its mask at
+    // maskY, that drawing it changes; worked out once per cell.
+    const CellInk& JetInk(int pictureX, int pictureY, int maskY);
     const ShotSurfaces& ShotPictures() const { return shots_; }
     WorldServices& services() { return services_; }
 
@@ -163,6 +168,7 @@ private:
     bool whole_ = true;
     int frameWidth_ = 0, frameHeight_ = 0;
     FrameChange change_;
+    std::map<std::array<int, 3>, CellInk> jetInks_;
 };
 
 }  // namespace vorlan

@@ -9,6 +9,8 @@
 #include <string>
 
 #include "saver/picture_holders.h"
+#include "world/masked_blit.h"
+#include "world/sprite_sheet.h"
 
 namespace vorlan {
 namespace {
@@ -311,6 +313,35 @@ TEST(PictureHoldersTest, LightningIsABlueBoltOnBlack) {
     EXPECT_GT(blue, all / 100);
     EXPECT_EQ(bolt.pixel(0, 0), kBlack);
     EXPECT_EQ(bolt.pixel(bolt.width() - 1, 0), kBlack);
+}
+
+}  // namespace
+}  // namespace vorlan
+
+namespace vorlan {
+namespace {
+
+// A jet is drawn as the inked part of its cell only; on the built-in sheet that
+// must leave exactly the pixels the whole cell leaves, and be smaller than it.
+TEST(PictureHoldersTest, EachJetCellsInkedPartDrawsWhatTheWholeCellDraws) {
+    const Surface& sheet = Holders().Sprite;
+    Surface background(260, 260);
+    for (int y = 0; y < 260; ++y)
+        for (int x = 0; x < 260; ++x) background.setPixel(x, y, Rgb(x, y, x ^ y));
+    for (int heading = 0; heading < 8; ++heading)
+        for (int frame = 0; frame < 2; ++frame) {
+            SCOPED_TRACE(::testing::Message() << "heading " << heading << ", frame " << frame);
+            const int sx = SpriteColumnX(heading), sy = SpriteFrameY(frame);
+            Surface whole = background;
+            MaskedBlit(whole, 30, 30, kJetCell, kJetCell, sheet, sx, sy, sx, kMaskRowY);
+            const CellInk ink = InkOf(sheet, sx, sy, sx, kMaskRowY, kJetCell, kJetCell);
+            Surface part = background;
+            MaskedBlit(part, 30 + ink.x, 30 + ink.y, ink.w, ink.h, sheet, sx + ink.x, sy + ink.y, sx + ink.x,
+                       kMaskRowY + ink.y);
+            EXPECT_EQ(part, whole);
+            EXPECT_GT(ink.w * ink.h, 0);
+            EXPECT_LT(ink.w * ink.h, kJetCell * kJetCell * 3 / 4) << ink.w << " x " << ink.h;
+        }
 }
 
 }  // namespace
