@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstring>
+#include <stdexcept>
 
 #include "platform/surface.h"
 #include "core/session.h"
@@ -15,6 +16,8 @@
 #include "world/sprite_sheet.h"
 #include "world/world.h"
 #include "world/world_services.h"
+#include "test_shot_sheets.h"
+#include "turn_to.h"
 
 namespace vorlan {
 namespace {
@@ -41,30 +44,6 @@ Surface Desktop(int width, int height) {
         for (int x = 0; x < width; ++x) desktop.setPixel(x, y, Rgb(x, y, x ^ y));
     return desktop;
 }
-
-// Shots, clouds and marks: a blot over its mask in each picture, at the saver's sizes.
-Surface MaskedSheet(int width, int pictureRows, int maskY, Pixel colour) {
-    Surface sheet(width, maskY + pictureRows, Rgb(255, 255, 255));
-    for (int y = 0; y < pictureRows; ++y)
-        for (int x = 0; x < width; ++x) {
-            const bool blot = (x % 15 - 7) * (x % 15 - 7) + (y % 15 - 7) * (y % 15 - 7) < 30;
-            sheet.setPixel(x, y, blot ? colour : Rgb(0, 0, 0));
-            sheet.setPixel(x, maskY + y, blot ? Rgb(0, 0, 0) : Rgb(255, 255, 255));
-        }
-    return sheet;
-}
-
-struct ShotSheets {
-    Surface Arrow = MaskedSheet(120, 15, 15, Rgb(200, 200, 200));
-    Surface Missile = MaskedSheet(120, 15, 15, Rgb(40, 40, 220));
-    Surface BigEx = MaskedSheet(56, 65, 66, Rgb(250, 160, 0));
-    Surface SmallEx = MaskedSheet(42, 49, 50, Rgb(250, 200, 0));
-    Surface BigCom = MaskedSheet(56, 65, 66, Rgb(60, 90, 250));
-    Surface SmallCom = MaskedSheet(42, 49, 50, Rgb(90, 120, 250));
-    Surface Rip = Surface(60, 60, Rgb(128, 128, 128));
-    Surface Spear = Surface(60, 60, Rgb(200, 0, 200));
-    Surface Bomb = Surface(60, 60, Rgb(0, 90, 200));
-};
 
 // No sound card and no partners.
 class SilentServices final : public WorldServices {
@@ -95,10 +74,7 @@ struct Saver {
             plane.X = static_cast<int16_t>(width * (i % 5) / 5);
             plane.Y = static_cast<int16_t>(height * (i / 5) / 2 + 100);
             const auto wanted = static_cast<float>(i % 8);
-            while (plane.dir != wanted) {
-                float head = wanted;
-                plane.ChangeDir(world, head);
-            }
+            if (!testing::TurnTo(world, plane, wanted)) throw std::logic_error("a jet never took its heading");
         }
         world.Planes[0].UserID = kLocalUserJet;
         world.ControlledPlane[0] = 0;
@@ -122,7 +98,7 @@ struct Saver {
     Settings settings;
     Session session;
     Surface sprite, WinDisp, WinDispDC, window;
-    ShotSheets shots;
+    testing::ShotSheets shots = testing::TestShotSheets();
     SilentServices services;
     ClockRandom random;
     World world;

@@ -12,6 +12,7 @@
 #include "recording_services.h"
 #include "test_shot_sheets.h"
 #include "test_sprite.h"
+#include "turn_to.h"
 #include "world/random.h"
 #include "world/world.h"
 
@@ -67,12 +68,7 @@ struct WorldRig {
         Plane& plane = world.Planes[index];
         // Turning sets the heading together with its sheet column.
         plane.UserID = kComputerJet;
-        // Any heading is at most four turns away: a wrong turn fails instead of looping.
-        for (int turns = 0; plane.dir != dir && turns < kHeadings; ++turns) {
-            float head = dir;
-            plane.ChangeDir(world, head);
-        }
-        if (plane.dir != dir) ADD_FAILURE() << "jet " << index << " never turned to heading " << dir;
+        if (!TurnTo(world, plane, dir)) ADD_FAILURE() << "jet " << index << " never turned to heading " << dir;
         plane.X = x, plane.Y = y, plane.UserID = owner;
         return plane;
     }
