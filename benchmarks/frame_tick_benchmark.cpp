@@ -7,17 +7,17 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "platform/surface.h"
 #include "core/session.h"
 #include "core/settings.h"
+#include "platform/surface.h"
+#include "test_shot_sheets.h"
+#include "turn_to.h"
 #include "world/frame_change.h"
 #include "world/masked_blit.h"
 #include "world/random.h"
 #include "world/sprite_sheet.h"
 #include "world/world.h"
 #include "world/world_services.h"
-#include "test_shot_sheets.h"
-#include "turn_to.h"
 
 namespace vorlan {
 namespace {

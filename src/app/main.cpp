@@ -1,7 +1,7 @@
 #include <QApplication>
 
-#include "platform/registry_file.h"
 #include "app/startup.h"
+#include "platform/registry_file.h"
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "core/session.h"
+#include "core/settings.h"
 #include "dialogs/ssconfig.h"
 #include "platform/instance_lock.h"
 #include "platform/password.h"
@@ -13,8 +15,6 @@
 #include "platform/termination_signals.h"
 #include "platform/wave_output.h"
 #include "shell/registry.h"
-#include "core/session.h"
-#include "core/settings.h"
 #include "shell/settings_storage.h"
 #include "shell/system_services.h"
 

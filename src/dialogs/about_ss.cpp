@@ -9,10 +9,10 @@
 #include <algorithm>
 
 #include "assets/assets.h"
-#include "dialogs/dialog_keys.h"
-#include "dialogs/form_layout.h"
 #include "core/numbers.h"
 #include "core/program.h"
+#include "dialogs/dialog_keys.h"
+#include "dialogs/form_layout.h"
 
 namespace vorlan {
 

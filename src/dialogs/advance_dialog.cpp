@@ -10,11 +10,11 @@
 #include <QPushButton>
 
 #include "assets/assets.h"
-#include "dialogs/dialog_keys.h"
-#include "dialogs/form_layout.h"
 #include "core/numbers.h"
 #include "core/program.h"
 #include "core/settings.h"
+#include "dialogs/dialog_keys.h"
+#include "dialogs/form_layout.h"
 
 namespace vorlan {
 

@@ -8,9 +8,9 @@
 #include <QValidator>
 
 #include "assets/assets.h"
+#include "core/settings.h"
 #include "dialogs/dialog_keys.h"
 #include "dialogs/form_layout.h"
-#include "core/settings.h"
 
 namespace vorlan {
 

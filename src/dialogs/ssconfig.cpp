@@ -7,15 +7,15 @@
 #include <algorithm>
 
 #include "assets/assets.h"
+#include "core/numbers.h"
+#include "core/program.h"
+#include "core/settings.h"
 #include "dialogs/about_ss.h"
 #include "dialogs/advance_dialog.h"
 #include "dialogs/communicate.h"
 #include "dialogs/explode_form.h"
 #include "dialogs/form_layout.h"
 #include "dialogs/setting_bar.h"
-#include "core/numbers.h"
-#include "core/program.h"
-#include "core/settings.h"
 #include "platform/write_failure_box.h"
 #include "shell/settings_storage.h"
 

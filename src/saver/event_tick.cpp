@@ -1,12 +1,12 @@
 // The event tick: lightning with thunder, a formation, or a turn of the whole squadron.
 #include <QCoreApplication>
 
-#include "platform/sound_flags.h"
-#include "saver/event_ranges.h"
-#include "saver/ssform.h"
 #include "core/numbers.h"
 #include "core/session.h"
 #include "core/settings.h"
+#include "platform/sound_flags.h"
+#include "saver/event_ranges.h"
+#include "saver/ssform.h"
 #include "shell/system_services.h"
 
 namespace vorlan {

@@ -6,13 +6,13 @@
 #include <QPalette>
 #include <cmath>
 
+#include "core/numbers.h"
+#include "core/session.h"
+#include "core/settings.h"
 #include "platform/desktop_capture.h"
 #include "platform/sound_flags.h"
 #include "saver/ssform.h"
 #include "shell/settings_storage.h"
-#include "core/numbers.h"
-#include "core/session.h"
-#include "core/settings.h"
 #include "shell/system_services.h"
 
 namespace vorlan {

@@ -3,11 +3,11 @@
 #include <QMouseEvent>
 #include <cmath>
 
-#include "platform/virtual_keys.h"
-#include "saver/ssform.h"
 #include "core/numbers.h"
 #include "core/session.h"
 #include "core/settings.h"
+#include "platform/virtual_keys.h"
+#include "saver/ssform.h"
 #include "shell/system_services.h"
 
 namespace vorlan {

@@ -1,9 +1,9 @@
 // The partner link: the world's datagrams go out on the partners' sockets, and
 // the partners' jet states, kill notices and leave notices come in.
-#include "saver/attempt.h"
-#include "saver/ssform.h"
 #include "core/session.h"
 #include "core/settings.h"
+#include "saver/attempt.h"
+#include "saver/ssform.h"
 #include "world/partner_notices.h"
 #include "world/shot.h"
 

@@ -10,13 +10,13 @@
 #include <cmath>
 #include <exception>
 
+#include "core/numbers.h"
+#include "core/session.h"
+#include "core/settings.h"
 #include "platform/program_folder.h"
 #include "platform/sound_flags.h"
 #include "saver/attempt.h"
 #include "saver/lightning_placement.h"
-#include "core/numbers.h"
-#include "core/session.h"
-#include "core/settings.h"
 #include "shell/system_services.h"
 #include "world/partner_notices.h"
 

@@ -1,8 +1,8 @@
 #include "shell/system_services.h"
 
-#include "shell/play_wave.h"
 #include "core/session.h"
 #include "core/settings.h"
+#include "shell/play_wave.h"
 
 namespace vorlan {
 

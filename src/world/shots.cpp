@@ -1,9 +1,9 @@
 // A jet's shots: the launch, the life of each slot, and the early strike.
 #include <algorithm>
 
-#include "platform/sound_flags.h"
 #include "core/numbers.h"
 #include "core/settings.h"
+#include "platform/sound_flags.h"
 #include "world/shot_drawing.h"
 #include "world/shot_sheets.h"
 #include "world/world.h"

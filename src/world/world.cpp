@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "platform/sound_flags.h"
 #include "core/numbers.h"
 #include "core/settings.h"
+#include "platform/sound_flags.h"
 #include "world/random.h"
 #include "world/sprite_sheet.h"
 

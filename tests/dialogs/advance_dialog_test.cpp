@@ -9,10 +9,10 @@
 #include <QTest>
 #include <QWheelEvent>
 
+#include "core/settings.h"
 #include "dialogs/advance_dialog.h"
 #include "dialogs/message_answerer.h"
 #include "dialogs/qt_print.h"
-#include "core/settings.h"
 #include "shell/registry.h"
 #include "shell/settings_storage.h"
 #include "support/temp_dir.h"

@@ -8,9 +8,9 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "core/settings.h"
 #include "dialogs/communicate.h"
 #include "dialogs/qt_print.h"
-#include "core/settings.h"
 
 namespace vorlan {
 namespace {

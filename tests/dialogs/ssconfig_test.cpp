@@ -7,11 +7,11 @@
 #include <QTest>
 #include <QTimer>
 
-#include "dialogs/setting_bar.h"
+#include "core/settings.h"
 #include "dialogs/message_answerer.h"
+#include "dialogs/setting_bar.h"
 #include "dialogs/ssconfig.h"
 #include "shell/registry.h"
-#include "core/settings.h"
 #include "shell/settings_storage.h"
 #include "support/temp_dir.h"
 

@@ -5,8 +5,8 @@
 #include <QProcess>
 #include <memory>
 
-#include "shell/registry.h"
 #include "core/settings.h"
+#include "shell/registry.h"
 #include "shell/settings_storage.h"
 #include "support/program.h"
 #include "support/temp_dir.h"

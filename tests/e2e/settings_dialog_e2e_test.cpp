@@ -5,9 +5,9 @@
 #include <QThread>
 #include <algorithm>
 
+#include "core/settings.h"
 #include "saver_session.h"
 #include "shell/registry.h"
-#include "core/settings.h"
 #include "shell/settings_storage.h"
 #include "support/default_values.h"
 #include "support/program.h"

@@ -5,9 +5,9 @@
 #include <QTest>
 #include <QUdpSocket>
 
-#include "saver/ssform.h"
 #include "core/session.h"
 #include "core/settings.h"
+#include "saver/ssform.h"
 #include "saver_rig.h"
 #include "shell/system_services.h"
 

@@ -1,11 +1,11 @@
 // The saver window's event tick and play keys, on a window that is never shown.
 #include <gtest/gtest.h>
 
+#include "core/session.h"
+#include "core/settings.h"
 #include "platform/virtual_keys.h"
 #include "saver/picture_holders.h"
 #include "saver/ssform.h"
-#include "core/session.h"
-#include "core/settings.h"
 #include "saver_rig.h"
 #include "shell/system_services.h"
 

@@ -4,15 +4,15 @@
 #include <QTest>
 #include <QUdpSocket>
 
-#include "saver/lightning_placement.h"
-#include "saver/init_saver.h"
-#include "saver/ssform.h"
 #include "core/session.h"
 #include "core/settings.h"
-#include "shell/settings_storage.h"
-#include "shell/registry.h"
-#include "shell/system_services.h"
+#include "saver/init_saver.h"
+#include "saver/lightning_placement.h"
+#include "saver/ssform.h"
 #include "saver_rig.h"
+#include "shell/registry.h"
+#include "shell/settings_storage.h"
+#include "shell/system_services.h"
 #include "support/temp_dir.h"
 
 namespace vorlan {

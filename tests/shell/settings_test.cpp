@@ -4,8 +4,8 @@
 #include <map>
 #include <regex>
 
-#include "shell/registry.h"
 #include "core/settings.h"
+#include "shell/registry.h"
 #include "shell/settings_storage.h"
 #include "support/default_values.h"
 #include "support/temp_dir.h"
