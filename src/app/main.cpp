@@ -1,6 +1,7 @@
 #include <QApplication>
 
 #include "app/startup.h"
+#include "platform/process_exit.h"
 #include "platform/registry_file.h"
 
 int main(int argc, char* argv[]) {
@@ -10,6 +11,13 @@ int main(int argc, char* argv[]) {
     std::vector<std::string> arguments;
     for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
 
-    vorlan::Startup startup(vorlan::RegistryFile::DefaultPath());
-    return startup.Main(arguments);
+    int code = 0;
+    {
+        vorlan::Startup startup(vorlan::RegistryFile::DefaultPath());
+        code = startup.Main(arguments);
+    }  // every window, socket and sound output of the program is closed here
+    // Qt 6.4's PulseAudio backend drops its server connection in a static destructor,
+    // which now and then races with the server's last answers and aborts: the process
+    // ends without the libraries' static destructors.
+    vorlan::EndProcess(code);
 }

@@ -146,13 +146,13 @@ WaveOutput::WaveOutput() {
 
 // The audio library's connection to the sound server is torn down when the process exits,
 // and that fails now and then while the server still owes answers about a stream just given
-// back (Qt 6.4 with PulseAudio): the last stream is given a moment to settle first. Outputs
-// the event loop has not destroyed yet go after that.
+// back (Qt 6.4 with PulseAudio): every output is destroyed first, and the last stream is
+// given a moment to settle after its output is gone.
 WaveOutput::~WaveOutput() {
     stop();
+    disposeStopped();
     if (closed_.isValid() && closed_.elapsed() < kSettleMilliseconds)
         QThread::msleep(static_cast<unsigned long>(kSettleMilliseconds - closed_.elapsed()));
-    disposeStopped();
 }
 
 int WaveOutput::waveOutGetNumDevs() const {
@@ -197,6 +197,8 @@ void WaveOutput::disposeStopped() {
     while (!stopped_.empty()) {
         std::vector<std::unique_ptr<QAudioSink>> doomed;
         doomed.swap(stopped_);
+        doomed.clear();
+        closed_.start();  // destroying an output closes its stream on the server
     }
 }
 

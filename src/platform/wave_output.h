@@ -66,7 +66,7 @@ private:
     std::unique_ptr<Sound> sound_;
     uint64_t started_ = 0;  // counts the sounds started, to tell them apart
     QTimer reaper_;         // gives back the stream of a once-only sound that has ended
-    QElapsedTimer closed_;  // since the last stream was given back
+    QElapsedTimer closed_;  // since the last stream was given back or its output destroyed
 };
 
 }  // namespace vorlan
