@@ -419,9 +419,13 @@ size_t RegeditDocument::sectionEnd(std::string_view path) const {
 
 void RegeditDocument::append(Entry entry) { insert(entries_.size(), std::move(entry)); }
 
-// A last line without its line end gets one, so that the new entry starts a line of its own.
+// A last line without its line end gets one, so that the new entry starts a line of its own;
+// a CR already there becomes CR LF, so the line reads as it did.
 void RegeditDocument::insert(size_t index, Entry entry) {
-    if (index > 0 && !entries_[index - 1].raw.ends_with('\n')) entries_[index - 1].raw += lineEnd_;
+    if (index > 0 && !entries_[index - 1].raw.ends_with('\n')) {
+        std::string& last = entries_[index - 1].raw;
+        last += last.ends_with('\r') ? std::string("\n") : lineEnd_;
+    }
     for (size_t& section : sections_) section += section >= index ? 1 : 0;
     if (StartsSection(entry)) sections_.insert(std::lower_bound(sections_.begin(), sections_.end(), index), index);
     entries_.insert(entries_.begin() + static_cast<std::ptrdiff_t>(index), std::move(entry));

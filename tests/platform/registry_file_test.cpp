@@ -408,6 +408,15 @@ TEST_F(RegistryFileTest, AFileWithCrLfKeepsCrLfOnEveryLineItRewrites) {
     EXPECT_EQ(Get("Software\\Other", "Third").type, REG_DWORD);
 }
 
+// Found by fuzzing: a last line cut after its CR kept the CR and gained a whole
+// line end, so the key line no longer read as the key and the value was lost.
+TEST_F(RegistryFileTest, ALastLineCutAfterItsCrStillReadsAsItDidOnceAValueFollows) {
+    testing::WriteFile(file(), "REGEDIT4\r\n\r\n"s + kKeyLine + "\r");
+    ASSERT_EQ(Set("New", REG_SZ, "1"), ERROR_SUCCESS);
+    EXPECT_EQ(Get("New").bytes, "1");
+    EXPECT_NE(Text().find(kKeyLine + "\r\n\"New\"=\"1\"\r\n"s), std::string::npos) << Text();
+}
+
 TEST_F(RegistryFileTest, ALinkedFileIsWrittenThroughTheLinkBesideItsTarget) {
     fs::create_directories(dir / "dotfiles");
     const fs::path target = dir / "dotfiles" / "vorlan.reg";
