@@ -21,7 +21,13 @@ xcb_atom_t Atom(xcb_connection_t* x, const char* name) {
     return atom;
 }
 
-int Grab(xcb_connection_t* x, xcb_window_t root) {
+// Asks for both grabs on the root window; each status is the X server's answer, -1 for none.
+struct GrabStatus {
+    int keyboard = -1;
+    int pointer = -1;
+};
+
+GrabStatus GrabBoth(xcb_connection_t* x, xcb_window_t root) {
     xcb_grab_keyboard_reply_t* keyboard = xcb_grab_keyboard_reply(
         x, xcb_grab_keyboard(x, 0, root, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC), nullptr);
     xcb_grab_pointer_reply_t* pointer = xcb_grab_pointer_reply(
@@ -29,9 +35,15 @@ int Grab(xcb_connection_t* x, xcb_window_t root) {
         xcb_grab_pointer(x, 0, root, XCB_EVENT_MASK_BUTTON_PRESS, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC,
                          XCB_NONE, XCB_NONE, XCB_CURRENT_TIME),
         nullptr);
-    std::printf("keyboard %d pointer %d\n", keyboard ? keyboard->status : -1, pointer ? pointer->status : -1);
+    const GrabStatus status{keyboard ? keyboard->status : -1, pointer ? pointer->status : -1};
     std::free(keyboard);
     std::free(pointer);
+    return status;
+}
+
+int Grab(xcb_connection_t* x, xcb_window_t root) {
+    const GrabStatus status = GrabBoth(x, root);
+    std::printf("keyboard %d pointer %d\n", status.keyboard, status.pointer);
     xcb_ungrab_keyboard(x, XCB_CURRENT_TIME);
     xcb_ungrab_pointer(x, XCB_CURRENT_TIME);
     xcb_flush(x);
@@ -39,17 +51,8 @@ int Grab(xcb_connection_t* x, xcb_window_t root) {
 }
 
 int Hold(xcb_connection_t* x, xcb_window_t root, unsigned milliseconds) {
-    xcb_grab_keyboard_reply_t* keyboard = xcb_grab_keyboard_reply(
-        x, xcb_grab_keyboard(x, 0, root, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC), nullptr);
-    xcb_grab_pointer_reply_t* pointer = xcb_grab_pointer_reply(
-        x,
-        xcb_grab_pointer(x, 0, root, XCB_EVENT_MASK_BUTTON_PRESS, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC,
-                         XCB_NONE, XCB_NONE, XCB_CURRENT_TIME),
-        nullptr);
-    const bool held = keyboard && keyboard->status == 0 && pointer && pointer->status == 0;
-    std::free(keyboard);
-    std::free(pointer);
-    if (!held) return 1;
+    const GrabStatus status = GrabBoth(x, root);
+    if (status.keyboard != 0 || status.pointer != 0) return 1;
     std::printf("held\n");
     std::fflush(stdout);
     usleep(milliseconds * 1000);
