@@ -7,12 +7,16 @@
 
 namespace vorlan {
 
+inline void LogFailure(const char* what, const std::exception& failure) {
+    qWarning("%s failed: %s", what, failure.what());
+}
+
 template <typename Step>
 void Attempt(const char* what, Step&& step) {
     try {
         step();
     } catch (const std::exception& failure) {
-        qWarning("%s failed: %s", what, failure.what());
+        LogFailure(what, failure);
     }
 }
 

@@ -123,9 +123,7 @@ void SSForm::Movement_Timer() {
     inTick_ = false;
 }
 
-void SSForm::FrameStepFailed(const char* step, const std::exception& failure) {
-    qWarning("%s failed: %s", step, failure.what());
-}
+void SSForm::FrameStepFailed(const char* step, const std::exception& failure) { LogFailure(step, failure); }
 
 // What the frame changed becomes what the window shows, and only that is
 // painted again; a window of another size takes the frame whole.
