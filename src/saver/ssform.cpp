@@ -60,6 +60,8 @@ void SSForm::Form_Load() {
     setWindowFlag(Qt::FramelessWindowHint);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
+    blit_ = WindowBlit::Open();
+    setAttribute(Qt::WA_PaintOnScreen, blit_ != nullptr);  // no backing store: the frames go straight to the screen
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
     QPalette black = palette();
@@ -126,18 +128,39 @@ void SSForm::Movement_Timer() {
 void SSForm::FrameStepFailed(const char* step, const std::exception& failure) { LogFailure(step, failure); }
 
 // What the frame changed becomes what the window shows, and only that is
-// painted again; a window of another size takes the frame whole.
+// shown again; a window of another size takes the frame whole.
 void SSForm::ShowFrame(const FrameChange& change) {
     const bool sameSize = Screen.width() == WinDispDC.width() && Screen.height() == WinDispDC.height();
     if (change.whole || !sameSize) {
         Screen.bitBlt(0, 0, session_.ScreenW, session_.ScreenH, WinDispDC, 0, 0, RasterOp::SRCCOPY);
-        update();
+        ShowOnWindow({BlitRect{0, 0, Screen.width(), Screen.height()}});
         return;
     }
     CopyChanged(Screen, WinDispDC, change);
+    std::vector<BlitRect> rects;
+    rects.reserve(change.rects.rects().size());
+    for (const FrameRect& r : change.rects.rects()) rects.push_back({r.left, r.top, r.width(), r.height()});
+    ShowOnWindow(rects);
+}
+
+// Rectangles of the window's picture reach the screen straight away where the
+// window has a direct path, or with Qt's next paint.
+void SSForm::ShowOnWindow(const std::vector<BlitRect>& rects) {
+    if (PutOnWindow(rects)) return;
     QRegion region;
-    for (const FrameRect& r : change.rects.rects()) region += LogicalRect(r);
+    for (const BlitRect& r : rects) region += LogicalRect(FrameRect::At(r.x, r.y, r.width, r.height));
     update(region);
+}
+
+// Should the window refuse the direct path, it is given up and Qt paints the
+// whole window from then on.
+bool SSForm::PutOnWindow(const std::vector<BlitRect>& rects) {
+    if (!blit_) return false;
+    if (Screen.empty() || blit_->Put(winId(), Screen, rects.data(), static_cast<int>(rects.size()))) return true;
+    blit_.reset();
+    setAttribute(Qt::WA_PaintOnScreen, false);
+    update();
+    return false;
 }
 
 // The window's own coordinates of a rectangle of device pixels, rounded outwards.
@@ -148,6 +171,12 @@ QRect SSForm::LogicalRect(const FrameRect& r) const {
                                            static_cast<int>(std::ceil(r.bottom / scale)) - 1));
 }
 
+// The device pixels a rectangle of the window's own coordinates covers.
+QRect SSForm::PixelRect(const QRect& r) const {
+    const qreal scale = devicePixelRatioF();
+    return QRectF(r.x() * scale, r.y() * scale, r.width() * scale, r.height() * scale).toAlignedRect();
+}
+
 void SSForm::ApplyCursor() {
     if (services_.cursor.visible())
         unsetCursor();
@@ -155,10 +184,28 @@ void SSForm::ApplyCursor() {
         setCursor(Qt::BlankCursor);
 }
 
+// The window paints what it is asked to again (it was uncovered, or the
+// lightning struck) from its picture.
+void SSForm::paintEvent(QPaintEvent* event) {
+    if (!blit_) {
+        PaintThroughQt(event->region());
+        return;
+    }
+    std::vector<BlitRect> rects;
+    for (const QRect& r : event->region()) {
+        const QRect pixels = PixelRect(r);
+        rects.push_back({pixels.x(), pixels.y(), pixels.width(), pixels.height()});
+    }
+    PutOnWindow(rects);
+}
+
+// The direct path draws without a paint engine of Qt's.
+QPaintEngine* SSForm::paintEngine() const { return blit_ ? nullptr : QWidget::paintEngine(); }
+
 // The frame is in device pixels: each of its pixels lands on one pixel of the
 // screen, whatever scale the desktop gives its windows. Only the places asked
 // for are painted; the rest of the window keeps its pixels.
-void SSForm::paintEvent(QPaintEvent* event) {
+void SSForm::PaintThroughQt(const QRegion& region) {
     QPainter painter(this);
     if (Screen.empty()) {
         painter.fillRect(rect(), Qt::black);
@@ -169,9 +216,8 @@ void SSForm::paintEvent(QPaintEvent* event) {
     painter.setTransform(QTransform::fromScale(1 / scale, 1 / scale));
     const QImage image(reinterpret_cast<const uchar*>(Screen.bits()), Screen.width(), Screen.height(),
                        Screen.bytesPerLine(), QImage::Format_RGB32);
-    for (const QRect& r : event->region()) {
-        const QRect pixels =
-            QRectF(r.x() * scale, r.y() * scale, r.width() * scale, r.height() * scale).toAlignedRect();
+    for (const QRect& r : region) {
+        const QRect pixels = PixelRect(r);
         for (int top = pixels.top(); top <= pixels.bottom(); top += kRowsPerDraw) {
             const QRect band(pixels.left(), top, pixels.width(), std::min(kRowsPerDraw, pixels.bottom() + 1 - top));
             painter.drawImage(band.topLeft(), image, band);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/surface.h"
+#include "platform/window_blit.h"
 #include "platform/winsock.h"
 #include "saver/picture_holders.h"
 #include "world/random.h"
@@ -69,6 +70,7 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    QPaintEngine* paintEngine() const override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -97,7 +99,11 @@ private:
     void Form_Load();
     void Form_Unload();
     void ShowFrame(const FrameChange& change);
+    void ShowOnWindow(const std::vector<BlitRect>& rects);
+    bool PutOnWindow(const std::vector<BlitRect>& rects);
+    void PaintThroughQt(const QRegion& region);
     QRect LogicalRect(const FrameRect& rect) const;
+    QRect PixelRect(const QRect& logical) const;
     // The partner link (partner_link.cpp).
     std::optional<int> PartnerOf(const QHostAddress& sender) const;
     void HandleDatagram(const std::string& datagram, int partner);
@@ -124,6 +130,8 @@ private:
     Surface WinDisp;    // the clean background, with the lasting marks
     Surface WinDispDC;  // the work buffer of a frame
     Surface Screen;     // what the window shows: its device context
+    // The window's direct path to the screen; without one, Qt paints the window.
+    std::unique_ptr<WindowBlit> blit_;
 
     QTimer Movement;
     QTimer Eventer;

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QThread>
 
+#include "platform/password.h"
 #include "saver_session.h"
 
 namespace vorlan {
@@ -167,6 +168,39 @@ TEST(ScaledDesktop, ThePreviewShowsTheDesktopPixelForPixelInItsHost) {
     host.waitForFinished();
     ASSERT_TRUE(session.Ended(preview)) << "the preview outlived its host";
     EXPECT_EQ(preview.exitCode(), 0);
+}
+
+// The frames go straight to the screen, past any backing store: where the
+// password dialog covered the saver, the desktop is back once it has gone.
+TEST(CoveredSaver, ShowsTheDesktopAgainWhereTheDialogStood) {
+    const ScaledDesktop desktops[] = {{"unscaled", nullptr, {}}, {"QT_SCALE_FACTOR=2", "2", {}}};
+    for (const ScaledDesktop& desktop : desktops) {
+        SCOPED_TRACE(desktop.what);
+        SaverSession session;
+        ASSERT_TRUE(session.x.running());
+        const QImage picture = session.SetDesktopPicture();
+        ASSERT_EQ(ScreenSaverPassword(session.file).store("Secret 42"), std::nullopt);
+        session.Store("PlaneNum", "-1");
+        session.Store("EnaTh", " 0");
+        session.Store("DisplayStat", " 0");
+        session.Move(500, 400);
+        QProcessEnvironment environment = WithoutSound();
+        if (desktop.scaleFactor) environment.insert("QT_SCALE_FACTOR", desktop.scaleFactor);
+        QProcess& saver = session.Start({"/s"}, environment);
+        ASSERT_TRUE(session.x.waitForWindow(kSaverWindow));
+        QThread::msleep(400);
+        ExpectDesktopWithTheCredit(session.Screenshot(), picture);
+
+        session.Move(503, 403);  // the first move the saver sees is only stored
+        session.Move(600, 500);
+        ASSERT_TRUE(session.x.waitForWindow(QStringLiteral("^Screen Saver Password$")));
+        QThread::msleep(200);
+        EXPECT_NE(session.Screenshot(), picture) << "the dialog is not on the screen";
+        session.x.run("xdotool", {"key", "Escape"});
+        QThread::msleep(500);
+        ASSERT_EQ(saver.state(), QProcess::Running);
+        ExpectDesktopWithTheCredit(session.Screenshot(), picture);
+    }
 }
 
 // Pixels in the blue of the local player's outline.

@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 #include <QThread>
 #include <csignal>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,6 +15,7 @@ Xvfb::Xvfb(int width, int height) {
     if (pipe(ready) != 0) return;
     pid_ = fork();
     if (pid_ == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGTERM);  // a test that crashes takes its server with it
         close(ready[0]);
         const std::string fd = std::to_string(ready[1]);
         const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
