@@ -2,18 +2,56 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 namespace vorlan {
 
 Surface::Surface(int width, int height, Pixel fill) { resize(width, height), this->fill(fill); }
 
+Surface::Surface(int width, int height, std::shared_ptr<Pixel[]> memory)
+    : width_(memory ? std::max(0, width) : 0),
+      height_(memory ? std::max(0, height) : 0),
+      lent_(std::move(memory)),
+      pixels_(lent_.get()) {}
+
+Surface::Surface(const Surface& other)
+    : width_(other.width_), height_(other.height_), own_(other.pixels_, other.pixels_ + other.count()),
+      pixels_(own_.data()) {}
+
+Surface& Surface::operator=(const Surface& other) {
+    if (this != &other) *this = Surface(other);
+    return *this;
+}
+
+Surface::Surface(Surface&& other) noexcept
+    : width_(std::exchange(other.width_, 0)),
+      height_(std::exchange(other.height_, 0)),
+      own_(std::move(other.own_)),
+      lent_(std::move(other.lent_)),
+      pixels_(std::exchange(other.pixels_, nullptr)) {}
+
+Surface& Surface::operator=(Surface&& other) noexcept {
+    width_ = std::exchange(other.width_, 0);
+    height_ = std::exchange(other.height_, 0);
+    own_ = std::move(other.own_);
+    lent_ = std::move(other.lent_);
+    pixels_ = std::exchange(other.pixels_, nullptr);
+    return *this;
+}
+
+bool Surface::operator==(const Surface& other) const {
+    return width_ == other.width_ && height_ == other.height_ && std::equal(pixels_, pixels_ + count(), other.pixels_);
+}
+
 void Surface::resize(int width, int height) {
     width_ = std::max(0, width);
     height_ = std::max(0, height);
-    pixels_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_), Rgb(0, 0, 0));
+    lent_.reset();
+    own_.assign(count(), Rgb(0, 0, 0));
+    pixels_ = own_.data();
 }
 
-void Surface::fill(Pixel colour) { std::fill(pixels_.begin(), pixels_.end(), colour | kOpaque); }
+void Surface::fill(Pixel colour) { std::fill(pixels_, pixels_ + count(), colour | kOpaque); }
 
 Pixel Surface::pixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return Rgb(0, 0, 0);
@@ -59,8 +97,8 @@ void BlitRows(Pixel* to, int toStride, const Pixel* from, int fromStride, int w,
 
 void Surface::bitBlt(int x, int y, int w, int h, const Surface& source, int sx, int sy, RasterOp op) {
     if (!ClipAxis(x, sx, w, width_, source.width_) || !ClipAxis(y, sy, h, height_, source.height_)) return;
-    Pixel* to = pixels_.data() + static_cast<size_t>(y) * width_ + x;
-    const Pixel* from = source.pixels_.data() + static_cast<size_t>(sy) * source.width_ + sx;
+    Pixel* to = pixels_ + static_cast<size_t>(y) * width_ + x;
+    const Pixel* from = source.pixels_ + static_cast<size_t>(sy) * source.width_ + sx;
     switch (op) {
         case RasterOp::SRCCOPY:
             for (int row = 0; row < h; ++row)

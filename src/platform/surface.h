@@ -3,7 +3,7 @@
 #pragma once
 
 #include <cstdint>
-#include <utility>
+#include <memory>
 #include <vector>
 
 namespace vorlan {
@@ -28,12 +28,20 @@ class Surface {
 public:
     Surface() = default;
     Surface(int width, int height, Pixel fill = Rgb(0, 0, 0));
+    // A surface on width x height pixels of memory that another part lends it
+    // (an image the window system reads); `memory` keeps that memory alive.
+    Surface(int width, int height, std::shared_ptr<Pixel[]> memory);
+    // A copy has pixels of its own, wherever the original's lie.
+    Surface(const Surface& other);
+    Surface& operator=(const Surface& other);
+    Surface(Surface&& other) noexcept;
+    Surface& operator=(Surface&& other) noexcept;
 
     int width() const { return width_; }
     int height() const { return height_; }
-    bool empty() const { return pixels_.empty(); }
+    bool empty() const { return width_ == 0 || height_ == 0; }
 
-    // New size; the contents become black.
+    // New size, with pixels of its own; the contents become black.
     void resize(int width, int height);
     void fill(Pixel colour);
 
@@ -41,8 +49,8 @@ public:
     Pixel pixel(int x, int y) const;
     void setPixel(int x, int y, Pixel colour);
 
-    Pixel* bits() { return pixels_.data(); }
-    const Pixel* bits() const { return pixels_.data(); }
+    Pixel* bits() { return pixels_; }
+    const Pixel* bits() const { return pixels_; }
     int bytesPerLine() const { return width_ * static_cast<int>(sizeof(Pixel)); }
 
     // Combines the source rectangle at (sx, sy) into this surface at (x, y).
@@ -57,19 +65,16 @@ public:
     // Inverts the colour bits of every pixel in the rectangle, clipped to the surface.
     void invertRect(int x, int y, int w, int h);
 
-    // Trades pixels and size with another surface, without copying.
-    void swap(Surface& other) noexcept {
-        std::swap(width_, other.width_);
-        std::swap(height_, other.height_);
-        pixels_.swap(other.pixels_);
-    }
-
-    bool operator==(const Surface& other) const = default;
+    bool operator==(const Surface& other) const;
 
 private:
+    size_t count() const { return static_cast<size_t>(width_) * static_cast<size_t>(height_); }
+
     int width_ = 0;
     int height_ = 0;
-    std::vector<Pixel> pixels_;
+    std::vector<Pixel> own_;          // the pixels, when they are the surface's own
+    std::shared_ptr<Pixel[]> lent_;   // or the memory lent to it
+    Pixel* pixels_ = nullptr;         // where they lie, either way
 };
 
 Pixel Combine(Pixel destination, Pixel source, RasterOp op);

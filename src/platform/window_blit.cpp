@@ -11,6 +11,7 @@
 #include <bit>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace vorlan {
 
@@ -105,26 +106,34 @@ private:
 class SharedMemoryBlit final : public WindowBlit {
 public:
     explicit SharedMemoryBlit(xcb_connection_t* x) : x_(x) {}
+    ~SharedMemoryBlit() override {
+        if (gc_) xcb_free_gc(x_, gc_);
+    }
 
     // A first small segment tells whether the server can read this process's memory.
     bool Attach() {
-        image_ = std::make_unique<SharedImage>(x_, sizeof(Pixel));
-        return image_->attached();
+        scratch_ = std::make_unique<SharedImage>(x_, sizeof(Pixel));
+        return scratch_->attached();
     }
 
-    ~SharedMemoryBlit() override {
-        WaitForLastPut();
-        if (gc_) xcb_free_gc(x_, gc_);
+    Surface SharedSurface(int width, int height) override {
+        const size_t count = static_cast<size_t>(std::max(width, 0)) * static_cast<size_t>(std::max(height, 0));
+        auto image = std::make_shared<SharedImage>(x_, std::max(count, size_t{1}) * sizeof(Pixel));
+        if (!image->attached()) return Surface(width, height);
+        std::fill_n(image->pixels(), count, Rgb(0, 0, 0));
+        std::erase_if(lent_, [](const std::weak_ptr<SharedImage>& lent) { return lent.expired(); });
+        lent_.push_back(image);
+        Pixel* pixels = image->pixels();
+        return Surface(width, height, std::shared_ptr<Pixel[]>(std::move(image), pixels));
     }
 
     bool Put(uintptr_t window, const Surface& picture, const BlitRect* rects, int count) override {
         if (!TakeWindow(static_cast<xcb_window_t>(window))) return false;
-        WaitForLastPut();  // the server may still be reading the last rectangles
-        if (!HoldPicture(picture)) return false;
-        for (int i = 0; i < count; ++i) PutRect(picture, rects[i]);
-        lastPut_ = xcb_get_input_focus(x_);  // its reply comes once the server has read them
-        waiting_ = true;
-        xcb_flush(x_);
+        const SharedImage* image = LentImageHolding(picture);
+        if (!image && !HoldCopyOf(picture)) return false;
+        for (int i = 0; i < count; ++i) PutRect(picture, rects[i], image ? *image : *scratch_, image == nullptr);
+        // The reply comes once the server has read every rectangle put before it.
+        std::free(xcb_get_input_focus_reply(x_, xcb_get_input_focus(x_), nullptr));
         return true;
     }
 
@@ -140,40 +149,42 @@ private:
         return windowFits_;
     }
 
-    bool HoldPicture(const Surface& picture) {
-        const size_t bytes = static_cast<size_t>(picture.bytesPerLine()) * static_cast<size_t>(picture.height());
-        if (image_->bytes() < bytes) image_ = std::make_unique<SharedImage>(x_, bytes);
-        return image_->attached();
+    // The shared image that the picture's pixels lie in, if this lent it.
+    const SharedImage* LentImageHolding(const Surface& picture) const {
+        for (const auto& lent : lent_)
+            if (const auto image = lent.lock(); image && image->pixels() == picture.bits()) return image.get();
+        return nullptr;
     }
 
-    void PutRect(const Surface& picture, BlitRect r) {
+    // Any other picture is copied into a segment of the same layout, rectangle by rectangle.
+    bool HoldCopyOf(const Surface& picture) {
+        const size_t bytes = static_cast<size_t>(picture.bytesPerLine()) * static_cast<size_t>(picture.height());
+        if (scratch_->bytes() < bytes) scratch_ = std::make_unique<SharedImage>(x_, bytes);
+        return scratch_->attached();
+    }
+
+    void PutRect(const Surface& picture, BlitRect r, const SharedImage& image, bool copy) {
         const int left = std::max(r.x, 0), top = std::max(r.y, 0);
         const int right = std::min(r.x + r.width, picture.width()), bottom = std::min(r.y + r.height, picture.height());
         if (left >= right || top >= bottom) return;
         const int stride = picture.width();
-        for (int y = top; y < bottom; ++y)
-            std::memcpy(image_->pixels() + y * stride + left, picture.bits() + y * stride + left,
-                        static_cast<size_t>(right - left) * sizeof(Pixel));
+        if (copy)
+            for (int y = top; y < bottom; ++y)
+                std::memcpy(image.pixels() + y * stride + left, picture.bits() + y * stride + left,
+                            static_cast<size_t>(right - left) * sizeof(Pixel));
         xcb_shm_put_image(x_, window_, gc_, static_cast<uint16_t>(picture.width()),
                           static_cast<uint16_t>(picture.height()), static_cast<uint16_t>(left),
                           static_cast<uint16_t>(top), static_cast<uint16_t>(right - left),
                           static_cast<uint16_t>(bottom - top), static_cast<int16_t>(left), static_cast<int16_t>(top),
-                          kDepth, XCB_IMAGE_FORMAT_Z_PIXMAP, 0, image_->segment(), 0);
-    }
-
-    void WaitForLastPut() {
-        if (!waiting_) return;
-        std::free(xcb_get_input_focus_reply(x_, lastPut_, nullptr));
-        waiting_ = false;
+                          kDepth, XCB_IMAGE_FORMAT_Z_PIXMAP, 0, image.segment(), 0);
     }
 
     xcb_connection_t* x_;
     xcb_window_t window_ = XCB_NONE;
     bool windowFits_ = false;
     xcb_gcontext_t gc_ = 0;
-    std::unique_ptr<SharedImage> image_;
-    xcb_get_input_focus_cookie_t lastPut_{};
-    bool waiting_ = false;
+    std::unique_ptr<SharedImage> scratch_;
+    std::vector<std::weak_ptr<SharedImage>> lent_;
 };
 
 }  // namespace

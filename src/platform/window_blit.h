@@ -23,9 +23,14 @@ public:
     static std::unique_ptr<WindowBlit> Open();
     virtual ~WindowBlit() = default;
 
+    // A black picture whose pixels the window system reads where they lie, so
+    // that putting it copies nothing; an ordinary surface where it cannot.
+    virtual Surface SharedSurface(int width, int height) = 0;
+
     // Puts the rectangles of the picture onto the window, each at its own
-    // place, and sends them on. False when this window cannot take the
-    // surface's pixels as they are; nothing was drawn then.
+    // place. On return the window system has read them, and the picture may
+    // change. False when this window cannot take the surface's pixels as they
+    // are; nothing was drawn then.
     virtual bool Put(uintptr_t window, const Surface& picture, const BlitRect* rects, int count) = 0;
 };
 

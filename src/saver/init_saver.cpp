@@ -69,7 +69,18 @@ void SSForm::TakeScreenSize() {
 // picture becomes the desktop's, pixel for pixel.
 void SSForm::TakeDesktopPicture() {
     setGeometry(QRect(QPoint(0, 0), LogicalSize(session_.ScreenW, session_.ScreenH)));
-    Screen = CaptureDesktop(session_.ScreenW, session_.ScreenH);
+    TakeScreenPicture(CaptureDesktop(session_.ScreenW, session_.ScreenH));
+}
+
+// Where the window has a direct path, its picture lies where the window
+// system reads it, so that showing a frame copies nothing more.
+void SSForm::TakeScreenPicture(Surface picture) {
+    if (!blit_) {
+        Screen = std::move(picture);
+        return;
+    }
+    Screen = blit_->SharedSurface(picture.width(), picture.height());
+    Screen.bitBlt(0, 0, picture.width(), picture.height(), picture, 0, 0, RasterOp::SRCCOPY);
 }
 
 QSize SSForm::LogicalSize(int pixelsWide, int pixelsHigh) const {

@@ -90,6 +90,7 @@ private:
     // The preparation's steps (init_saver.cpp).
     void TakeScreenSize();
     void TakeDesktopPicture();
+    void TakeScreenPicture(Surface picture);
     // The window size, in the desktop's scaled units, that covers this many device pixels.
     QSize LogicalSize(int pixelsWide, int pixelsHigh) const;
     void AdjustToRunMode();

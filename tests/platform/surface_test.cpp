@@ -3,6 +3,7 @@
 // place shows.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 
 #include "platform/surface.h"
@@ -120,6 +121,35 @@ TEST(Surface, InvertRectFlipsTheColourBitsInsideTheClippedRectangleOnly) {
             ASSERT_EQ(target.pixel(x, y), inside ? before.pixel(x, y) ^ 0x00FFFFFFu : before.pixel(x, y))
                 << x << "," << y;
         }
+}
+
+// A surface on lent memory draws there; its copies have pixels of their own,
+// and the memory lives as long as any surface still on it.
+TEST(Surface, OnLentMemoryDrawsThereAndItsCopiesDoNot) {
+    auto memory = std::shared_ptr<Pixel[]>(new Pixel[12]());
+    std::weak_ptr<Pixel[]> watch = memory;
+    Surface lent(4, 3, memory);
+    memory.reset();
+    lent.fill(Rgb(1, 2, 3));
+    lent.bitBlt(1, 1, 2, 2, Gradient(2, 2, 9), 0, 0, RasterOp::SRCCOPY);
+    EXPECT_EQ(watch.lock()[5], Gradient(2, 2, 9).pixel(0, 0));
+
+    const Surface copy = lent;
+    EXPECT_EQ(copy, lent);
+    EXPECT_NE(copy.bits(), lent.bits());
+    Surface assigned;
+    assigned = lent;
+    assigned.invertRect(0, 0, 4, 3);
+    EXPECT_EQ(lent, copy) << "a copy drew on the lent memory";
+
+    Surface moved = std::move(lent);
+    EXPECT_EQ(moved.bits(), watch.lock().get()) << "a move left the lent memory";
+    EXPECT_TRUE(lent.empty());
+    moved.resize(2, 2);
+    EXPECT_TRUE(watch.expired()) << "a resized surface still holds the lent memory";
+    EXPECT_EQ(moved, Surface(2, 2));
+
+    EXPECT_TRUE(Surface(4, 3, nullptr).empty()) << "no memory, no pixels";
 }
 
 }  // namespace

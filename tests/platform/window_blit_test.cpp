@@ -115,6 +115,35 @@ TEST(WindowBlit, PutsEachRectangleAtItsOwnPlaceAndNothingElse) {
     EXPECT_EQ(ReadBack(window.id()), model);
 }
 
+// A picture on the shared memory is put from where it lies, and may change as
+// soon as the put has returned.
+TEST(WindowBlit, PutsASharedPictureFromWhereItLies) {
+    auto blit = WindowBlit::Open();
+    ASSERT_TRUE(blit);
+    BareWindow window;
+    ASSERT_TRUE(window.exposed);
+    Surface shared = blit->SharedSurface(kWindowW, kWindowH);
+    EXPECT_EQ(shared, Surface(kWindowW, kWindowH)) << "a new picture is not black";
+
+    const Surface picture = Picture(kWindowW, kWindowH, 6);
+    shared.bitBlt(0, 0, kWindowW, kWindowH, picture, 0, 0, RasterOp::SRCCOPY);
+    const BlitRect whole{0, 0, kWindowW, kWindowH};
+    ASSERT_TRUE(blit->Put(window.id(), shared, &whole, 1));
+    shared.invertRect(0, 0, kWindowW, kWindowH);
+    EXPECT_EQ(ReadBack(window.id()), picture) << "the window took pixels changed after the put";
+
+    const BlitRect part{100, 50, 60, 40};
+    ASSERT_TRUE(blit->Put(window.id(), shared, &part, 1));
+    Surface model = picture;
+    Expect(model, shared, part);
+    EXPECT_EQ(ReadBack(window.id()), model);
+
+    // Its copies are ordinary pictures, put through a copy of their own.
+    const Surface copy = shared;
+    ASSERT_TRUE(blit->Put(window.id(), copy, &whole, 1));
+    EXPECT_EQ(ReadBack(window.id()), copy);
+}
+
 // A window that keeps an alpha channel cannot take the surface's pixels as they are.
 TEST(WindowBlit, RefusesAWindowOfAnotherPixelFormat) {
     auto blit = WindowBlit::Open();
