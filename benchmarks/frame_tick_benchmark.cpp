@@ -1,15 +1,22 @@
 // One frame of the squadron as the saver window runs it: the world's frame
 // (the work buffer rebuilt where it changed, the shots run and fired, nine jets
 // moved and drawn, the players' outlines) and what changed handed over to the
-// window's picture; beside it the whole redraw and one memcpy of a frame.
+// window's picture, and on to a real window on an X server of the benchmark's
+// own; beside it the whole redraw and one memcpy of a frame.
 #include <benchmark/benchmark.h>
 
+#include <QGuiApplication>
+#include <QWindow>
 #include <cstring>
+#include <optional>
 #include <stdexcept>
+#include <vector>
 
 #include "core/session.h"
 #include "core/settings.h"
 #include "platform/surface.h"
+#include "platform/window_blit.h"
+#include "support/xvfb.h"
 #include "test_shot_sheets.h"
 #include "turn_to.h"
 #include "world/frame_change.h"
@@ -125,6 +132,47 @@ void BM_FrameTick(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameTick)->Apply(ScreenSizes)->Unit(benchmark::kMicrosecond);
 
+// The same tick with the window's side as the saver has it on X11: the
+// changed rectangles copied into the picture the server reads, and put onto a
+// window of the screen's size. Only the saver's time is counted; the server's
+// own copy runs in its process.
+void BM_FrameTickToWindow(benchmark::State& state) {
+    const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
+    auto blit = WindowBlit::Open();
+    if (!blit) {
+        state.SkipWithError("no X server that shares memory");
+        return;
+    }
+    QWindow window;
+    window.setFlag(Qt::FramelessWindowHint);
+    window.setGeometry(0, 0, width, height);
+    window.show();
+    QGuiApplication::processEvents();
+    Saver saver(width, height);
+    Surface screen = blit->SharedSurface(width, height);
+    std::vector<BlitRect> rects;
+    long long changed = 0;
+    for (auto _ : state) {
+        const FrameChange& change = saver.world.DrawFrame();
+        rects.clear();
+        if (change.whole) {
+            screen.bitBlt(0, 0, width, height, saver.WinDispDC, 0, 0, RasterOp::SRCCOPY);
+            rects.push_back({0, 0, width, height});
+        } else {
+            CopyChanged(screen, saver.WinDispDC, change);
+            for (const FrameRect& r : change.rects.rects()) rects.push_back({r.left, r.top, r.width(), r.height()});
+        }
+        for (const BlitRect& r : rects) changed += static_cast<long long>(r.width) * r.height;
+        if (!blit->Put(window.winId(), screen, rects.data(), static_cast<int>(rects.size()))) {
+            state.SkipWithError("the window refused the picture");
+            return;
+        }
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.counters["changed_px"] = benchmark::Counter(static_cast<double>(changed), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_FrameTickToWindow)->Apply(ScreenSizes)->Unit(benchmark::kMicrosecond);
+
 void BM_WholeFrameTick(benchmark::State& state) {
     Saver saver(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     for (auto _ : state) {
@@ -207,3 +255,19 @@ BENCHMARK(BM_JetMaskedBlit);
 
 }  // namespace
 }  // namespace vorlan
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    // The window hand-over runs on a private X server as large as the largest screen.
+    vorlan::testing::Xvfb server(3840, 2160);
+    std::optional<QGuiApplication> application;
+    if (server.running()) {
+        qputenv("DISPLAY", server.display().toLocal8Bit());
+        qputenv("QT_QPA_PLATFORM", "xcb");
+        application.emplace(argc, argv);
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
