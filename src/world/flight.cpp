@@ -79,14 +79,13 @@ void Plane::Step(World& world) {
 
 // Mask with AND, then picture with XOR. A heading or frame that names no cell
 // of the sheet (only a partner's record can bring one) draws nothing. Only the
-// inked part of the cell is drawn: around it the two steps change nothing.
+// ink of the cell is drawn: around it the two steps change nothing.
 void Plane::Draw(World& world) const {
     if (!IsHeading(dir) || (AnimFrame != 0 && AnimFrame != 1)) return;
     const CellInk& ink = world.JetInk(SpriteX, SpriteY, MaskY);
     if (ink.w == 0) return;
-    const int x = X + ink.x, y = Y + ink.y;
-    MaskedBlit(world.DrawInto(FrameRect::At(x, y, ink.w, ink.h)), x, y, ink.w, ink.h, world.Sprite(),
-               SpriteX + ink.x, SpriteY + ink.y, SpriteX + ink.x, MaskY + ink.y);
+    Surface& target = world.DrawInto(FrameRect::At(X + ink.x, Y + ink.y, ink.w, ink.h));
+    MaskedBlitInk(target, X, Y, ink, world.Sprite(), SpriteX, SpriteY, SpriteX, MaskY);
 }
 
 void World::AllPlaneMove() {

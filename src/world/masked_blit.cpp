@@ -39,17 +39,38 @@ void MaskedBlit(Surface& target, int x, int y, int w, int h, const Surface& shee
 
 CellInk InkOf(const Surface& sheet, int pictureX, int pictureY, int maskX, int maskY, int w, int h) {
     constexpr Pixel kColour = 0x00FFFFFFu;
+    const auto inked = [&](int col, int row) {
+        return (sheet.pixel(maskX + col, maskY + row) & kColour) != kColour ||
+               (sheet.pixel(pictureX + col, pictureY + row) & kColour) != 0;
+    };
+    CellInk ink;
     int left = w, top = h, right = -1, bottom = -1;
     for (int row = 0; row < h; ++row)
         for (int col = 0; col < w; ++col) {
-            const bool keeps = (sheet.pixel(maskX + col, maskY + row) & kColour) == kColour &&
-                               (sheet.pixel(pictureX + col, pictureY + row) & kColour) == 0;
-            if (keeps) continue;
+            if (!inked(col, row)) continue;
             left = std::min(left, col), right = std::max(right, col);
             top = std::min(top, row), bottom = std::max(bottom, row);
         }
-    if (right < 0) return {};
-    return {left, top, right - left + 1, bottom - top + 1};
+    if (right < 0) return ink;
+    ink = {left, top, right - left + 1, bottom - top + 1, {}};
+    for (int row = top; row <= bottom; ++row) {
+        InkRow span{ink.w, 0};
+        for (int col = left; col <= right; ++col)
+            if (inked(col, row)) span.left = std::min(span.left, col - left), span.right = col - left + 1;
+        if (span.right == 0) span.left = 0;  // nothing in this row
+        ink.rows.push_back(span);
+    }
+    return ink;
+}
+
+void MaskedBlitInk(Surface& target, int x, int y, const CellInk& ink, const Surface& sheet, int pictureX, int pictureY,
+                   int maskX, int maskY) {
+    for (int row = 0; row < static_cast<int>(ink.rows.size()); ++row) {
+        const InkRow& span = ink.rows[row];
+        const int across = ink.x + span.left, down = ink.y + row;
+        MaskedBlit(target, x + across, y + down, span.right - span.left, 1, sheet, pictureX + across, pictureY + down,
+                   maskX + across, maskY + down);
+    }
 }
 
 }  // namespace vorlan

@@ -321,8 +321,9 @@ TEST(PictureHoldersTest, LightningIsABlueBoltOnBlack) {
 namespace vorlan {
 namespace {
 
-// A jet is drawn as the inked part of its cell only; on the built-in sheet that
-// must leave exactly the pixels the whole cell leaves, and be smaller than it.
+// A jet is drawn as the inked part of its cell only, row by row over its ink;
+// on the built-in sheet that must leave exactly the pixels the whole cell
+// leaves, and be smaller than it.
 TEST(PictureHoldersTest, EachJetCellsInkedPartDrawsWhatTheWholeCellDraws) {
     const Surface& sheet = Holders().Sprite;
     Surface background(260, 260);
@@ -339,6 +340,9 @@ TEST(PictureHoldersTest, EachJetCellsInkedPartDrawsWhatTheWholeCellDraws) {
             MaskedBlit(part, 30 + ink.x, 30 + ink.y, ink.w, ink.h, sheet, sx + ink.x, sy + ink.y, sx + ink.x,
                        kMaskRowY + ink.y);
             EXPECT_EQ(part, whole);
+            Surface rows = background;
+            MaskedBlitInk(rows, 30, 30, ink, sheet, sx, sy, sx, kMaskRowY);
+            EXPECT_EQ(rows, whole);
             EXPECT_GT(ink.w * ink.h, 0);
             EXPECT_LT(ink.w * ink.h, kJetCell * kJetCell * 3 / 4) << ink.w << " x " << ink.h;
         }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "test_sprite.h"
 #include "world/masked_blit.h"
 
@@ -41,6 +43,38 @@ TEST(MaskedBlit, GivesThePixelsOfTheTwoRasterSteps) {
         EXPECT_EQ(fused, TwoSteps(background, c.x, c.y, c.w, c.h, sheet, c.pictureX, c.pictureY, c.maskX, c.maskY))
             << c.x << ", " << c.y << " from " << c.pictureX << ", " << c.pictureY;
     }
+}
+
+// Drawn over its ink alone, row by row, a cell leaves the pixels the whole cell
+// leaves, wherever it stands over the target's edges.
+TEST(MaskedBlit, TheInkAloneDrawsWhatTheWholeCellDraws) {
+    // A cell with a blank row, a row inked at one pixel, a hole and a mask-only mark.
+    Surface sheet(8, 16, Rgb(0, 0, 0));
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) sheet.setPixel(x, 8 + y, Rgb(255, 255, 255));
+    const struct { int x, y; Pixel picture, mask; } inks[] = {
+        {1, 1, Rgb(9, 8, 7), Rgb(0, 0, 0)},   {6, 1, Rgb(1, 2, 3), Rgb(0, 0, 0)},   {3, 3, Rgb(50, 0, 0), Rgb(0, 0, 0)},
+        {2, 5, Rgb(0, 0, 0), Rgb(0, 255, 0)}, {5, 5, Rgb(0, 60, 0), Rgb(255, 0, 0)}, {4, 6, Rgb(7, 7, 7), Rgb(0, 0, 0)},
+    };
+    for (const auto& ink : inks) {
+        sheet.setPixel(ink.x, ink.y, ink.picture);
+        sheet.setPixel(ink.x, 8 + ink.y, ink.mask);
+    }
+    const CellInk ink = InkOf(sheet, 0, 0, 0, 8, 8, 8);
+    EXPECT_EQ(ink.x, 1);
+    EXPECT_EQ(ink.y, 1);
+    EXPECT_EQ(ink.w, 6);
+    EXPECT_EQ(ink.h, 6);
+    EXPECT_EQ(ink.rows, (std::vector<InkRow>{{0, 6}, {0, 0}, {2, 3}, {0, 0}, {1, 5}, {3, 4}}));
+
+    const Surface background = TestBackground(20, 12);
+    for (int y = -8; y <= 12; ++y)
+        for (int x = -8; x <= 20; ++x) {
+            Surface whole = background, inked = background;
+            MaskedBlit(whole, x, y, 8, 8, sheet, 0, 0, 0, 8);
+            MaskedBlitInk(inked, x, y, ink, sheet, 0, 0, 0, 8);
+            ASSERT_EQ(inked, whole) << "at " << x << ", " << y;
+        }
 }
 
 TEST(MaskedBlit, KeepsTheTopByteOpaque) {
