@@ -154,6 +154,7 @@ void BM_FrameTickToWindow(benchmark::State& state) {
     long long changed = 0;
     for (auto _ : state) {
         const FrameChange& change = saver.world.DrawFrame();
+        blit->Settle();  // the server has read the last frame before the picture changes
         rects.clear();
         if (change.whole) {
             screen.bitBlt(0, 0, width, height, saver.WinDispDC, 0, 0, RasterOp::SRCCOPY);

@@ -107,6 +107,7 @@ class SharedMemoryBlit final : public WindowBlit {
 public:
     explicit SharedMemoryBlit(xcb_connection_t* x) : x_(x) {}
     ~SharedMemoryBlit() override {
+        Settle();
         if (gc_) xcb_free_gc(x_, gc_);
     }
 
@@ -130,11 +131,23 @@ public:
     bool Put(uintptr_t window, const Surface& picture, const BlitRect* rects, int count) override {
         if (!TakeWindow(static_cast<xcb_window_t>(window))) return false;
         const SharedImage* image = LentImageHolding(picture);
-        if (!image && !HoldCopyOf(picture)) return false;
+        if (!image) {
+            Settle();  // the copies go where the server may still be reading
+            if (!HoldCopyOf(picture)) return false;
+        }
         for (int i = 0; i < count; ++i) PutRect(picture, rects[i], image ? *image : *scratch_, image == nullptr);
-        // The reply comes once the server has read every rectangle put before it.
-        std::free(xcb_get_input_focus_reply(x_, xcb_get_input_focus(x_), nullptr));
+        // Its reply comes once the server has read every rectangle put before it.
+        if (reading_) xcb_discard_reply(x_, read_.sequence);  // the new one answers for both
+        read_ = xcb_get_input_focus(x_);
+        reading_ = true;
+        xcb_flush(x_);
         return true;
+    }
+
+    void Settle() override {
+        if (!reading_) return;
+        std::free(xcb_get_input_focus_reply(x_, read_, nullptr));
+        reading_ = false;
     }
 
 private:
@@ -185,6 +198,8 @@ private:
     xcb_gcontext_t gc_ = 0;
     std::unique_ptr<SharedImage> scratch_;
     std::vector<std::weak_ptr<SharedImage>> lent_;
+    xcb_get_input_focus_cookie_t read_{};
+    bool reading_ = false;
 };
 
 }  // namespace

@@ -28,10 +28,14 @@ public:
     virtual Surface SharedSurface(int width, int height) = 0;
 
     // Puts the rectangles of the picture onto the window, each at its own
-    // place. On return the window system has read them, and the picture may
-    // change. False when this window cannot take the surface's pixels as they
+    // place, and sends them on; the window system reads them after this
+    // returns. False when this window cannot take the surface's pixels as they
     // are; nothing was drawn then.
     virtual bool Put(uintptr_t window, const Surface& picture, const BlitRect* rects, int count) = 0;
+
+    // Waits until the window system has read all that was put; after it the
+    // pictures may change. A frame after the put it costs next to nothing.
+    virtual void Settle() = 0;
 };
 
 }  // namespace vorlan

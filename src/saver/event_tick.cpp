@@ -68,6 +68,7 @@ int SSForm::StrikeWithThunder() {
 // next frame is shown whole again.
 void SSForm::DrawBolt(int placement) {
     world.RedrawWhole();
+    SettleScreen();
     const auto& p = LightningPlacement;
     Screen.stretchBlt(p[placement], p[5 + placement], p[10 + placement], p[15 + placement], holders.Lightning, 0, 0,
                       holders.Lightning.width(), holders.Lightning.height(), RasterOp::SRCPAINT);
@@ -76,6 +77,7 @@ void SSForm::DrawBolt(int placement) {
 
 void SSForm::FlashScreen() {
     world.RedrawWhole();
+    SettleScreen();
     const ScreenRectangle& r = session_.ScreenRect;
     Screen.invertRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
     repaint();  // each inversion reaches the screen, so the flash is seen

@@ -75,6 +75,7 @@ void SSForm::TakeDesktopPicture() {
 // Where the window has a direct path, its picture lies where the window
 // system reads it, so that showing a frame copies nothing more.
 void SSForm::TakeScreenPicture(Surface picture) {
+    SettleScreen();
     if (!blit_) {
         Screen = std::move(picture);
         return;

@@ -130,6 +130,7 @@ void SSForm::FrameStepFailed(const char* step, const std::exception& failure) { 
 // What the frame changed becomes what the window shows, and only that is
 // shown again; a window of another size takes the frame whole.
 void SSForm::ShowFrame(const FrameChange& change) {
+    SettleScreen();
     const bool sameSize = Screen.width() == WinDispDC.width() && Screen.height() == WinDispDC.height();
     if (change.whole || !sameSize) {
         Screen.bitBlt(0, 0, session_.ScreenW, session_.ScreenH, WinDispDC, 0, 0, RasterOp::SRCCOPY);
@@ -150,6 +151,12 @@ void SSForm::ShowOnWindow(const std::vector<BlitRect>& rects) {
     QRegion region;
     for (const BlitRect& r : rects) region += LogicalRect(FrameRect::At(r.x, r.y, r.width, r.height));
     update(region);
+}
+
+// The window system reads the shown picture after it is put; it is let finish
+// before the picture changes again.
+void SSForm::SettleScreen() {
+    if (blit_) blit_->Settle();
 }
 
 // Should the window refuse the direct path, it is given up and Qt paints the

@@ -102,6 +102,7 @@ private:
     void ShowFrame(const FrameChange& change);
     void ShowOnWindow(const std::vector<BlitRect>& rects);
     bool PutOnWindow(const std::vector<BlitRect>& rects);
+    void SettleScreen();
     void PaintThroughQt(const QRegion& region);
     QRect LogicalRect(const FrameRect& rect) const;
     QRect PixelRect(const QRect& logical) const;

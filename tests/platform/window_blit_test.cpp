@@ -115,8 +115,8 @@ TEST(WindowBlit, PutsEachRectangleAtItsOwnPlaceAndNothingElse) {
     EXPECT_EQ(ReadBack(window.id()), model);
 }
 
-// A picture on the shared memory is put from where it lies, and may change as
-// soon as the put has returned.
+// A picture on the shared memory is put from where it lies, and may change
+// once the put has settled.
 TEST(WindowBlit, PutsASharedPictureFromWhereItLies) {
     auto blit = WindowBlit::Open();
     ASSERT_TRUE(blit);
@@ -129,6 +129,7 @@ TEST(WindowBlit, PutsASharedPictureFromWhereItLies) {
     shared.bitBlt(0, 0, kWindowW, kWindowH, picture, 0, 0, RasterOp::SRCCOPY);
     const BlitRect whole{0, 0, kWindowW, kWindowH};
     ASSERT_TRUE(blit->Put(window.id(), shared, &whole, 1));
+    blit->Settle();
     shared.invertRect(0, 0, kWindowW, kWindowH);
     EXPECT_EQ(ReadBack(window.id()), picture) << "the window took pixels changed after the put";
 
