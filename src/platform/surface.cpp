@@ -15,7 +15,9 @@ Surface::Surface(int width, int height, std::shared_ptr<Pixel[]> memory)
       pixels_(lent_.get()) {}
 
 Surface::Surface(const Surface& other)
-    : width_(other.width_), height_(other.height_), own_(other.pixels_, other.pixels_ + other.count()),
+    : width_(other.width_),
+      height_(other.height_),
+      own_(other.pixels_, other.pixels_ + other.count()),
       pixels_(own_.data()) {}
 
 Surface& Surface::operator=(const Surface& other) {

@@ -72,9 +72,9 @@ private:
 
     int width_ = 0;
     int height_ = 0;
-    std::vector<Pixel> own_;          // the pixels, when they are the surface's own
-    std::shared_ptr<Pixel[]> lent_;   // or the memory lent to it
-    Pixel* pixels_ = nullptr;         // where they lie, either way
+    std::vector<Pixel> own_;         // the pixels, when they are the surface's own
+    std::shared_ptr<Pixel[]> lent_;  // or the memory lent to it
+    Pixel* pixels_ = nullptr;        // where they lie, either way
 };
 
 Pixel Combine(Pixel destination, Pixel source, RasterOp op);
