@@ -21,6 +21,22 @@ QProcessEnvironment WithoutSound(QProcessEnvironment environment = {}) {
     return environment;
 }
 
+// No sound, and the desktop scaled by this factor (none: unscaled).
+QProcessEnvironment ScaledBy(const char* scaleFactor) {
+    QProcessEnvironment environment = WithoutSound();
+    if (scaleFactor) environment.insert("QT_SCALE_FACTOR", scaleFactor);
+    return environment;
+}
+
+// The known picture on the desktop, and no jets and no lightning: the saver
+// shows the picture and the credit alone.
+QImage StillDesktop(SaverSession& session) {
+    const QImage picture = session.SetDesktopPicture();
+    session.Store("PlaneNum", "-1");
+    session.Store("EnaTh", " 0");
+    return picture;
+}
+
 // Puts X resources on the root window, as a desktop's settings do.
 bool MergeResources(SaverSession& session, const QByteArray& resources) {
     const QString path = QString::fromStdString((session.dir / "resources").string());
@@ -76,17 +92,13 @@ TEST(ScaledDesktop, TheSaverShowsTheDesktopAndMeetsTheMousePixelForPixel) {
         SCOPED_TRACE(desktop.what);
         SaverSession session;
         ASSERT_TRUE(session.x.running());
-        const QImage picture = session.SetDesktopPicture();
+        const QImage picture = StillDesktop(session);
         if (!desktop.resources.isEmpty()) {
             ASSERT_TRUE(MergeResources(session, desktop.resources));
         }
-        session.Store("PlaneNum", "-1");  // no jets: the picture and the credit alone
-        session.Store("EnaTh", " 0");
         session.Move(500, 400);
-        QProcessEnvironment environment = WithoutSound();
-        if (desktop.scaleFactor) environment.insert("QT_SCALE_FACTOR", desktop.scaleFactor);
 
-        QProcess& saver = session.Start({"/s"}, environment);
+        QProcess& saver = session.Start({"/s"}, ScaledBy(desktop.scaleFactor));
         const auto window = session.x.waitForWindow(kSaverWindow);
         ASSERT_TRUE(window);
         const auto geometry = session.x.geometry(*window);
@@ -111,12 +123,8 @@ TEST(ScaledDesktop, TheSaverShowsTheDesktopAndMeetsTheMousePixelForPixel) {
 TEST(ScaledDesktop, PlayModeShowsTheDesktopPixelForPixel) {
     SaverSession session;
     ASSERT_TRUE(session.x.running());
-    const QImage picture = session.SetDesktopPicture();
-    session.Store("PlaneNum", "-1");
-    session.Store("EnaTh", " 0");
-    QProcessEnvironment environment = WithoutSound();
-    environment.insert("QT_SCALE_FACTOR", "2");
-    QProcess& play = session.Start({"/g"}, environment);
+    const QImage picture = StillDesktop(session);
+    QProcess& play = session.Start({"/g"}, ScaledBy("2"));
     ASSERT_TRUE(session.x.waitForWindow(kSaverWindow));
     QThread::msleep(400);
     ExpectDesktopWithTheCredit(session.Screenshot(), picture);
@@ -140,9 +148,7 @@ TEST(ScaledDesktop, ThePreviewShowsTheDesktopPixelForPixelInItsHost) {
     const auto place = session.x.geometry(hostId);
     ASSERT_TRUE(place);
 
-    QProcessEnvironment environment = WithoutSound();
-    environment.insert("QT_SCALE_FACTOR", "2");
-    QProcess& preview = session.Start({"/p", hostId}, environment);
+    QProcess& preview = session.Start({"/p", hostId}, ScaledBy("2"));
     bool hasChild = false;
     for (int attempt = 0; attempt < 50 && !hasChild; ++attempt) {
         const auto tree = session.x.run("xwininfo", {"-children", "-id", hostId});
@@ -178,15 +184,11 @@ TEST(CoveredSaver, ShowsTheDesktopAgainWhereTheDialogStood) {
         SCOPED_TRACE(desktop.what);
         SaverSession session;
         ASSERT_TRUE(session.x.running());
-        const QImage picture = session.SetDesktopPicture();
+        const QImage picture = StillDesktop(session);
         ASSERT_EQ(ScreenSaverPassword(session.file).store("Secret 42"), std::nullopt);
-        session.Store("PlaneNum", "-1");
-        session.Store("EnaTh", " 0");
         session.Store("DisplayStat", " 0");
         session.Move(500, 400);
-        QProcessEnvironment environment = WithoutSound();
-        if (desktop.scaleFactor) environment.insert("QT_SCALE_FACTOR", desktop.scaleFactor);
-        QProcess& saver = session.Start({"/s"}, environment);
+        QProcess& saver = session.Start({"/s"}, ScaledBy(desktop.scaleFactor));
         ASSERT_TRUE(session.x.waitForWindow(kSaverWindow));
         QThread::msleep(400);
         ExpectDesktopWithTheCredit(session.Screenshot(), picture);
