@@ -8,6 +8,8 @@ namespace vorlan::testing {
 
 SaverSession::SaverSession() = default;
 
+SaverSession::SaverSession(const std::vector<std::string>& serverArguments) : x(1024, 768, serverArguments) {}
+
 SaverSession::~SaverSession() {
     for (auto& process : processes_) {
         if (process->state() != QProcess::NotRunning) {

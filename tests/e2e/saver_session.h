@@ -4,6 +4,8 @@
 #include <QImage>
 #include <QProcess>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "core/settings.h"
 #include "shell/registry.h"
@@ -17,6 +19,8 @@ namespace vorlan::testing {
 class SaverSession {
 public:
     SaverSession();
+    // The same on an X server started with these arguments besides.
+    explicit SaverSession(const std::vector<std::string>& serverArguments);
     ~SaverSession();
 
     // Puts a known picture on the desktop: a gradient from warm to cool.

@@ -10,18 +10,22 @@
 
 namespace vorlan::testing {
 
-Xvfb::Xvfb(int width, int height) {
+Xvfb::Xvfb(int width, int height, const std::vector<std::string>& arguments) {
     int ready[2];
     if (pipe(ready) != 0) return;
+    // -noreset keeps the desktop picture when the last client leaves.
+    std::vector<std::string> words = {"Xvfb", "-displayfd", std::to_string(ready[1]), "-screen", "0",
+                                      std::to_string(width) + "x" + std::to_string(height) + "x24",
+                                      "-noreset", "-nolisten", "tcp"};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
     pid_ = fork();
     if (pid_ == 0) {
         prctl(PR_SET_PDEATHSIG, SIGTERM);  // a test that crashes takes its server with it
         close(ready[0]);
-        const std::string fd = std::to_string(ready[1]);
-        const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
-        // -noreset keeps the desktop picture when the last client leaves.
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-noreset", "-nolisten",
-               "tcp", static_cast<char*>(nullptr));
+        execvp("Xvfb", argv.data());
         _exit(127);
     }
     close(ready[1]);

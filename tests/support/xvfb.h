@@ -7,13 +7,15 @@
 #include <QStringList>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace vorlan::testing {
 
 class Xvfb {
 public:
-    // Starts Xvfb on a free display with one screen of the given size.
-    Xvfb(int width = 1024, int height = 768);
+    // Starts Xvfb on a free display with one screen of the given size, and
+    // these arguments besides ("-extension", "MIT-SHM" turns shared memory off).
+    Xvfb(int width = 1024, int height = 768, const std::vector<std::string>& arguments = {});
     ~Xvfb();
     Xvfb(const Xvfb&) = delete;
     Xvfb& operator=(const Xvfb&) = delete;
