@@ -24,6 +24,7 @@ namespace {
 // The X monitor whose top-left corner is the screen's: Qt places a screen where
 // its monitor starts and scales only its size.
 std::optional<QSize> MonitorSizeAt(xcb_connection_t* connection, xcb_window_t root, QPoint topLeft) {
+    if (!HasExtension(connection, &xcb_randr_id)) return std::nullopt;
     xcb_generic_error_t* error = nullptr;
     xcb_randr_get_monitors_reply_t* reply =
         xcb_randr_get_monitors_reply(connection, xcb_randr_get_monitors(connection, root, 1), &error);

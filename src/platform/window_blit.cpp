@@ -40,10 +40,8 @@ bool ServerTakesSurfacePixels(xcb_connection_t* x) {
     return false;
 }
 
-// A request of an extension the server lacks would break the whole connection, so ask first.
 bool ServerSharesMemory(xcb_connection_t* x) {
-    const xcb_query_extension_reply_t* extension = xcb_get_extension_data(x, &xcb_shm_id);
-    if (!extension || !extension->present) return false;
+    if (!HasExtension(x, &xcb_shm_id)) return false;
     return static_cast<bool>(ReplyOf{xcb_shm_query_version_reply(x, xcb_shm_query_version(x), nullptr)});
 }
 

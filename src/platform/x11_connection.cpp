@@ -10,5 +10,10 @@ xcb_connection_t* X11Connection() {
     return x11 ? x11->connection() : nullptr;
 }
 
+bool HasExtension(xcb_connection_t* x, xcb_extension_t* extension) {
+    const xcb_query_extension_reply_t* data = xcb_get_extension_data(x, extension);
+    return data && data->present;
+}
+
 }  // namespace vorlan
 #endif

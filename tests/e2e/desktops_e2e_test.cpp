@@ -205,28 +205,32 @@ TEST(CoveredSaver, ShowsTheDesktopAgainWhereTheDialogStood) {
     }
 }
 
-// On a display without shared memory (a remote one, say) Qt paints the window,
-// and the desktop is shown pixel for pixel all the same.
-TEST(DisplayWithoutSharedMemory, QtPaintsTheDesktopAndWhereTheDialogStood) {
-    SaverSession session({"-extension", "MIT-SHM"});
-    ASSERT_TRUE(session.x.running());
-    ASSERT_FALSE(session.x.run("xdpyinfo", {})->contains("MIT-SHM")) << "the server still shares memory";
-    const QImage picture = StillDesktop(session);
-    ASSERT_EQ(ScreenSaverPassword(session.file).store("Secret 42"), std::nullopt);
-    session.Store("DisplayStat", " 0");
-    session.Move(500, 400);
-    QProcess& saver = session.Start({"/s"}, ScaledBy(nullptr));
-    ASSERT_TRUE(session.x.waitForWindow(kSaverWindow));
-    QThread::msleep(400);
-    ExpectDesktopWithTheCredit(session.Screenshot(), picture);
+// Displays lack extensions: a remote one has no shared memory, some servers no
+// RandR. The saver asks before it uses one, and shows the desktop pixel for
+// pixel all the same, also where the password dialog stood.
+TEST(DisplayWithoutAnExtension, TheSaverShowsTheDesktopAndWhereTheDialogStood) {
+    for (const char* extension : {"MIT-SHM", "RANDR"}) {
+        SCOPED_TRACE(extension);
+        SaverSession session({"-extension", extension});
+        ASSERT_TRUE(session.x.running());
+        ASSERT_FALSE(session.x.run("xdpyinfo", {})->contains(extension)) << "the server still has it";
+        const QImage picture = StillDesktop(session);
+        ASSERT_EQ(ScreenSaverPassword(session.file).store("Secret 42"), std::nullopt);
+        session.Store("DisplayStat", " 0");
+        session.Move(500, 400);
+        QProcess& saver = session.Start({"/s"}, ScaledBy(nullptr));
+        ASSERT_TRUE(session.x.waitForWindow(kSaverWindow));
+        QThread::msleep(400);
+        ExpectDesktopWithTheCredit(session.Screenshot(), picture);
 
-    session.Move(503, 403);
-    session.Move(600, 500);
-    ASSERT_TRUE(session.x.waitForWindow(QStringLiteral("^Screen Saver Password$")));
-    session.x.run("xdotool", {"key", "Escape"});
-    QThread::msleep(500);
-    ASSERT_EQ(saver.state(), QProcess::Running);
-    ExpectDesktopWithTheCredit(session.Screenshot(), picture);
+        session.Move(503, 403);
+        session.Move(600, 500);
+        ASSERT_TRUE(session.x.waitForWindow(QStringLiteral("^Screen Saver Password$")));
+        session.x.run("xdotool", {"key", "Escape"});
+        QThread::msleep(500);
+        ASSERT_EQ(saver.state(), QProcess::Running);
+        ExpectDesktopWithTheCredit(session.Screenshot(), picture);
+    }
 }
 
 // Pixels in the blue of the local player's outline.
