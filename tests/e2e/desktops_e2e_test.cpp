@@ -149,13 +149,7 @@ TEST(ScaledDesktop, ThePreviewShowsTheDesktopPixelForPixelInItsHost) {
     ASSERT_TRUE(place);
 
     QProcess& preview = session.Start({"/p", hostId}, ScaledBy("2"));
-    bool hasChild = false;
-    for (int attempt = 0; attempt < 50 && !hasChild; ++attempt) {
-        const auto tree = session.x.run("xwininfo", {"-children", "-id", hostId});
-        hasChild = tree && tree->contains("1 child");
-        if (!hasChild) QThread::msleep(100);
-    }
-    ASSERT_TRUE(hasChild) << "the saver did not enter its host window";
+    ASSERT_TRUE(session.EnteredHost(hostId)) << "the saver did not enter its host window";
     QThread::msleep(400);
     const QImage screen = session.Screenshot();
     // The capture holds the host itself where it stands on the desktop; the rest is the picture.

@@ -140,13 +140,7 @@ TEST(PreviewProgram, DrawsInsideItsHostAndEndsWithIt) {
     ASSERT_FALSE(hostId.isEmpty());
 
     QProcess& preview = session.Start({"/p", hostId});
-    bool hasChild = false;
-    for (int attempt = 0; attempt < 50 && !hasChild; ++attempt) {
-        const auto tree = session.x.run("xwininfo", {"-children", "-id", hostId});
-        hasChild = tree && tree->contains("1 child");
-        if (!hasChild) QThread::msleep(100);
-    }
-    EXPECT_TRUE(hasChild) << "the saver did not enter its host window";
+    EXPECT_TRUE(session.EnteredHost(hostId)) << "the saver did not enter its host window";
     EXPECT_FALSE(session.Ended(preview, 500));
     // The host shows the top-left of the desktop picture, as the saver captured it.
     const auto place = session.x.geometry(hostId);

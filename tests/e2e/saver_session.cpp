@@ -73,6 +73,15 @@ bool SaverSession::EndedAfterReport(QProcess& process) {
     return Ended(process);
 }
 
+bool SaverSession::EnteredHost(const QString& hostId) {
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        const auto tree = x.run("xwininfo", {"-children", "-id", hostId});
+        if (tree && tree->contains("1 child")) return true;
+        QThread::msleep(100);
+    }
+    return false;
+}
+
 QImage SaverSession::Screenshot() {
     const QString path = QString::fromStdString((dir / "screen.png").string());
     x.run("import", {"-window", "root", path});

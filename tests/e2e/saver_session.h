@@ -37,6 +37,9 @@ public:
     // Waits for the end-of-session report, dismisses it, and waits for the program to end.
     bool EndedAfterReport(QProcess& process);
 
+    // Waits up to five seconds for the preview to enter its host window.
+    bool EnteredHost(const QString& hostId);
+
     QImage Screenshot();
     bool Move(int x, int y);
     bool Click();
