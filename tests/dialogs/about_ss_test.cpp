@@ -8,7 +8,7 @@
 #include <QTimer>
 
 #include "dialogs/about_ss.h"
-#include "dialogs/qt_print.h"
+#include "support/qt_print.h"
 
 namespace vorlan {
 namespace {

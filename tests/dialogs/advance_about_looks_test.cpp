@@ -12,7 +12,7 @@
 #include "dialogs/about_ss.h"
 #include "dialogs/advance_dialog.h"
 #include "dialogs/form_layout.h"
-#include "dialogs/qt_print.h"
+#include "support/qt_print.h"
 
 namespace vorlan {
 namespace {

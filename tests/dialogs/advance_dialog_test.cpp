@@ -12,7 +12,7 @@
 #include "core/settings.h"
 #include "dialogs/advance_dialog.h"
 #include "dialogs/message_answerer.h"
-#include "dialogs/qt_print.h"
+#include "support/qt_print.h"
 #include "shell/registry.h"
 #include "shell/settings_storage.h"
 #include "support/temp_dir.h"

@@ -10,7 +10,7 @@
 
 #include "core/settings.h"
 #include "dialogs/communicate.h"
-#include "dialogs/qt_print.h"
+#include "support/qt_print.h"
 
 namespace vorlan {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "dialogs/about_ss.h"
 #include "dialogs/explode_form.h"
-#include "dialogs/qt_print.h"
+#include "support/qt_print.h"
 
 namespace vorlan {
 
