@@ -10,6 +10,8 @@ SaverSession::SaverSession() = default;
 
 SaverSession::SaverSession(const std::vector<std::string>& serverArguments) : x(1024, 768, serverArguments) {}
 
+SaverSession::SaverSession(int width, int height, int depth) : x(width, height, {}, depth) {}
+
 SaverSession::~SaverSession() {
     for (auto& process : processes_) {
         if (process->state() != QProcess::NotRunning) {
@@ -20,9 +22,9 @@ SaverSession::~SaverSession() {
 }
 
 QImage SaverSession::SetDesktopPicture() {
-    QImage picture(1024, 768, QImage::Format_RGB32);
+    QImage picture(x.width(), x.height(), QImage::Format_RGB32);
     QPainter painter(&picture);
-    QLinearGradient gradient(0, 0, 1024, 768);
+    QLinearGradient gradient(0, 0, x.width(), x.height());
     gradient.setColorAt(0, QColor(255, 224, 160));
     gradient.setColorAt(1, QColor(128, 192, 255));
     painter.fillRect(picture.rect(), gradient);
@@ -53,7 +55,7 @@ QProcess& SaverSession::Start(const QStringList& arguments, const QProcessEnviro
     environment.insert("VORLAN_REGISTRY", QString::fromStdString(file.path().string()));
     environment.insert(extra);
     process->setProcessEnvironment(environment);
-    process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process->setProcessChannelMode(keepErrors ? QProcess::SeparateChannels : QProcess::ForwardedErrorChannel);
     if (launcher.isEmpty())
         process->start(ProgramPath(), arguments);
     else

@@ -21,9 +21,11 @@ public:
     SaverSession();
     // The same on an X server started with these arguments besides.
     explicit SaverSession(const std::vector<std::string>& serverArguments);
+    // The same on a screen of this size and colour depth.
+    SaverSession(int width, int height, int depth = 24);
     ~SaverSession();
 
-    // Puts a known picture on the desktop: a gradient from warm to cool.
+    // Puts a known picture on the whole desktop: a gradient from warm to cool.
     QImage SetDesktopPicture();
 
     void Store(const std::string& name, const std::string& text, const char* key = kSettingsKey);
@@ -47,6 +49,8 @@ public:
 
     // Runs the program through this command (for example on another test host).
     QStringList launcher;
+    // The program's error output is kept for the test to read, not passed on.
+    bool keepErrors = false;
 
     Xvfb x{1024, 768};
     TempDir dir;

@@ -10,12 +10,13 @@
 
 namespace vorlan::testing {
 
-Xvfb::Xvfb(int width, int height, const std::vector<std::string>& arguments) {
+Xvfb::Xvfb(int width, int height, const std::vector<std::string>& arguments, int depth)
+    : width_(width), height_(height) {
     int ready[2];
     if (pipe(ready) != 0) return;
     // -noreset keeps the desktop picture when the last client leaves.
     std::vector<std::string> words = {"Xvfb", "-displayfd", std::to_string(ready[1]), "-screen", "0",
-                                      std::to_string(width) + "x" + std::to_string(height) + "x24",
+                                      std::to_string(width) + "x" + std::to_string(height) + "x" + std::to_string(depth),
                                       "-noreset", "-nolisten", "tcp"};
     words.insert(words.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;

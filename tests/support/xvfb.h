@@ -13,15 +13,17 @@ namespace vorlan::testing {
 
 class Xvfb {
 public:
-    // Starts Xvfb on a free display with one screen of the given size, and
+    // Starts Xvfb on a free display with one screen of the given size and colour depth, and
     // these arguments besides ("-extension", "MIT-SHM" turns shared memory off).
-    Xvfb(int width = 1024, int height = 768, const std::vector<std::string>& arguments = {});
+    Xvfb(int width = 1024, int height = 768, const std::vector<std::string>& arguments = {}, int depth = 24);
     ~Xvfb();
     Xvfb(const Xvfb&) = delete;
     Xvfb& operator=(const Xvfb&) = delete;
 
     bool running() const { return display_ >= 0; }
     QString display() const { return QStringLiteral(":%1").arg(display_); }
+    int width() const { return width_; }
+    int height() const { return height_; }
 
     // An environment for programs that should draw on this server.
     QProcessEnvironment environment() const;
@@ -44,6 +46,8 @@ public:
     bool pressKey(const QString& window, const QString& key) const;
 
 private:
+    int width_;
+    int height_;
     int display_ = -1;
     pid_t pid_ = -1;
 };
