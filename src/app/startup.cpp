@@ -7,8 +7,9 @@
 
 #include "dialogs/form_layout.h"
 #include "dialogs/ssconfig.h"
-#include "platform/input_grab.h"
+#include "platform/full_screen.h"
 #include "platform/preview_host.h"
+#include "platform/screen_lock.h"
 #include "saver/ssform.h"
 #include "shell/command_line.h"
 #include "shell/settings_storage.h"
@@ -116,11 +117,11 @@ void Startup::RunSaver() {
     SetIsRunning("1");
     session.RunMode = kSaverMode;
     form->InitSaver(registry_);
-    form->showFullScreen();
-    // The saver is a lock: keyboard and pointer are its own until it unloads.
-    InputGrab grab(*form);
-    QObject::connect(form.get(), &SSForm::Unloaded, &grab, &InputGrab::Release);
-    grab.Grab();
+    ShowFullScreen(*form);
+    // The saver is a lock: keyboard, pointer and the top of the screen are its own until it unloads.
+    ScreenLock lock(*form);
+    QObject::connect(form.get(), &SSForm::Unloaded, &lock, &ScreenLock::Release);
+    lock.Hold();
     ShowModal(*form);
     SetIsRunning("0");
     form_ = std::move(form);
@@ -131,7 +132,7 @@ void Startup::RunPlay() {
     services_.cursor = CursorDisplay(kHiddenCursor);
     std::unique_ptr<SSForm> form = LoadSaverWindow();
     form->InitSaver(registry_);
-    form->showFullScreen();
+    ShowFullScreen(*form);
     ShowModal(*form);
     form_ = std::move(form);
 }

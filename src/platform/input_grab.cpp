@@ -10,9 +10,7 @@ namespace vorlan {
 namespace {
 
 #ifdef VORLAN_HAVE_XCB
-// Owner events: what happens over the program's own windows (the password dialog) goes to
-// them as usual; everything else comes to the grabbing window. Qt's own grabs cannot say
-// that, and its pointer grab takes a refusal for success.
+// Qt's own grabs cannot ask for owner events, and its pointer grab takes a refusal for success.
 bool GrabKeyboard(xcb_connection_t* x, xcb_window_t window) {
     xcb_grab_keyboard_reply_t* reply = xcb_grab_keyboard_reply(
         x, xcb_grab_keyboard(x, 1, window, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC), nullptr);
@@ -38,56 +36,27 @@ bool GrabPointer(xcb_connection_t* x, xcb_window_t window) {
 
 }  // namespace
 
-InputGrab::InputGrab(QWidget& window) : window_(&window) {
-    retry_.setInterval(kRetryMs);
-    connect(&retry_, &QTimer::timeout, this, &InputGrab::tryGrab);
-}
-
-InputGrab::~InputGrab() { Release(); }
-
-void InputGrab::Grab() {
-    tries_ = 0;
-    tryGrab();
-}
-
-void InputGrab::tryGrab() {
-    QWindow* window = window_ ? window_->windowHandle() : nullptr;
-    if (window && window->isExposed()) {
-#ifdef VORLAN_HAVE_XCB
-        if (xcb_connection_t* x = X11Connection()) {
-            const auto id = static_cast<xcb_window_t>(window->winId());
-            keyboard_ = keyboard_ || GrabKeyboard(x, id);
-            pointer_ = pointer_ || GrabPointer(x, id);
-        } else
-#endif
-        {
-            keyboard_ = keyboard_ || window->setKeyboardGrabEnabled(true);
-            pointer_ = pointer_ || window->setMouseGrabEnabled(true);
-        }
-    }
-    if (keyboard_ && pointer_) {
-        retry_.stop();
-    } else if (++tries_ < kMostTries) {
-        retry_.start();
-    } else {
-        retry_.stop();
-    }
-}
-
-void InputGrab::Release() {
-    retry_.stop();
-    QWindow* window = window_ ? window_->windowHandle() : nullptr;
+InputHeld GrabInput(QWindow& window) {
 #ifdef VORLAN_HAVE_XCB
     if (xcb_connection_t* x = X11Connection()) {
-        if (keyboard_) xcb_ungrab_keyboard(x, XCB_CURRENT_TIME);
-        if (pointer_) xcb_ungrab_pointer(x, XCB_CURRENT_TIME);
-        xcb_flush(x);
-        window = nullptr;
+        const auto id = static_cast<xcb_window_t>(window.winId());
+        return {GrabKeyboard(x, id), GrabPointer(x, id)};
     }
 #endif
-    if (window && keyboard_) window->setKeyboardGrabEnabled(false);
-    if (window && pointer_) window->setMouseGrabEnabled(false);
-    keyboard_ = pointer_ = false;
+    return {window.setKeyboardGrabEnabled(true), window.setMouseGrabEnabled(true)};
+}
+
+void ReleaseInput(QWindow& window) {
+#ifdef VORLAN_HAVE_XCB
+    if (xcb_connection_t* x = X11Connection()) {
+        xcb_ungrab_keyboard(x, XCB_CURRENT_TIME);
+        xcb_ungrab_pointer(x, XCB_CURRENT_TIME);
+        xcb_flush(x);
+        return;
+    }
+#endif
+    window.setKeyboardGrabEnabled(false);
+    window.setMouseGrabEnabled(false);
 }
 
 }  // namespace vorlan

@@ -11,6 +11,7 @@
 
 #include "platform/password.h"
 #include "saver_session.h"
+#include "support/qt_print.h"
 
 namespace vorlan {
 namespace {
@@ -22,11 +23,11 @@ const QString kCheckDialog = QStringLiteral("^Screen Saver Password$");
 constexpr char kSecret[] = "Secret 42";
 
 // What a second X client gets when it tries to grab keyboard and pointer now.
-QString GrabsOfAnotherClient(SaverSession& session) {
-    return session.x.run(QStringLiteral(X_PROBE), {"grab"}).value_or("no answer").trimmed();
+std::string GrabsOfAnotherClient(SaverSession& session) {
+    return session.x.run(QStringLiteral(X_PROBE), {"grab"}).value_or("no answer").trimmed().toStdString();
 }
-const QString kBothGranted = QStringLiteral("keyboard 0 pointer 0");
-const QString kBothRefused = QStringLiteral("keyboard 1 pointer 1");  // AlreadyGrabbed
+const std::string kBothGranted = "keyboard 0 pointer 0";
+const std::string kBothRefused = "keyboard 1 pointer 1";  // AlreadyGrabbed
 
 void SetPassword(SaverSession& session) {
     ScreenSaverPassword password(session.file);
@@ -46,6 +47,59 @@ QProcess& StartLockedSaver(SaverSession& session) {
 bool EndsWithStatus0(SaverSession& session, QProcess& process) {
     return session.Ended(process) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
 }
+
+// Moves the mouse far enough to ask for the password; the dialog's window.
+std::optional<QString> AskForThePassword(SaverSession& session) {
+    session.Move(203, 203);  // the first move the saver sees is only stored
+    session.Move(300, 300);
+    return session.x.waitForWindow(kCheckDialog);
+}
+
+// Esc, the password, Return: the saver ends with status 0.
+void Unlock(SaverSession& session, QProcess& saver) {
+    session.x.run("xdotool", {"key", "Escape"});
+    const auto check = session.x.waitForWindow(kCheckDialog);
+    ASSERT_TRUE(check) << "Esc did not ask for the password";
+    session.Type(*check, kSecret);
+    session.x.run("xdotool", {"key", "Return"});
+    EXPECT_TRUE(EndsWithStatus0(session, saver));
+}
+
+int DifferingPixels(const QImage& screen, const QImage& picture, const QRect& place) {
+    int differing = 0;
+    for (int y = place.top(); y <= place.bottom(); ++y)
+        for (int x = place.left(); x <= place.right(); ++x) differing += screen.pixel(x, y) != picture.pixel(x, y);
+    return differing;
+}
+
+bool Viewable(SaverSession& session, const QString& window) {
+    return session.x.run("xwininfo", {"-id", window}).value_or("").contains("IsViewable");
+}
+
+bool FullScreen(SaverSession& session, const QString& window) {
+    return session.x.run("xprop", {"-id", window, "_NET_WM_STATE"}).value_or("").contains("_NET_WM_STATE_FULLSCREEN");
+}
+
+// A window another program maps while the saver runs, kept until the object goes.
+class ForeignWindow {
+public:
+    // kind: "window" (a plain top-level window) or "overlay" (override-redirect, as pop-ups are)
+    ForeignWindow(SaverSession& session, const char* kind, const QRect& place) {
+        probe_.setProcessEnvironment(session.x.environment());
+        probe_.start(QStringLiteral(X_PROBE), {kind, QString::number(place.x()), QString::number(place.y()),
+                                               QString::number(place.width()), QString::number(place.height())});
+        if (probe_.waitForReadyRead(10000)) id_ = QString::fromLatin1(probe_.readLine()).trimmed();
+    }
+    ~ForeignWindow() {
+        probe_.kill();
+        probe_.waitForFinished();
+    }
+    const QString& id() const { return id_; }
+
+private:
+    QProcess probe_;
+    QString id_;
+};
 
 TEST(LockProgram, HoldsKeyboardAndPointerAndLetsNothingPastThePassword) {
     SaverSession session;
@@ -96,22 +150,57 @@ TEST(LockProgram, TakesTheGrabsOnceAnotherClientLetsGo) {
     SetPassword(session);
     QProcess holder;
     holder.setProcessEnvironment(session.x.environment());
-    holder.start(QStringLiteral(X_PROBE), {"hold", "1500"});
+    holder.start(QStringLiteral(X_PROBE), {"hold", "7000"});  // longer than any patience for a start
     ASSERT_TRUE(holder.waitForReadyRead(10000));
     ASSERT_EQ(holder.readLine().trimmed(), "held");
 
     QProcess& saver = session.Start({"/s"});
     ASSERT_TRUE(session.x.waitForWindow(kSaverWindow));
-    ASSERT_TRUE(holder.waitForFinished(10000));
-    QString grabs;
-    for (int look = 0; look < 30 && (grabs = GrabsOfAnotherClient(session)) != kBothRefused; ++look)
+    ASSERT_TRUE(holder.waitForFinished(15000));
+    std::string grabs;
+    for (int look = 0; look < 20 && (grabs = GrabsOfAnotherClient(session)) != kBothRefused; ++look)
         QThread::msleep(100);
     EXPECT_EQ(grabs, kBothRefused) << "the saver did not take the grabs after the other client let go";
-    session.x.run("xdotool", {"key", "Escape"});
-    ASSERT_TRUE(session.x.waitForWindow(kCheckDialog));
-    session.Type(*session.x.waitForWindow(kCheckDialog), kSecret);
-    session.x.run("xdotool", {"key", "Return"});
-    EXPECT_TRUE(EndsWithStatus0(session, saver));
+    Unlock(session, saver);
+}
+
+// The password field's context menu takes the grabs for itself and lets them go when it
+// closes; the saver must hold them again at once.
+TEST(LockProgram, KeepsTheGrabsAfterThePasswordFieldsMenu) {
+    SaverSession session;
+    SetPassword(session);
+    QProcess& saver = StartLockedSaver(session);
+    ASSERT_TRUE(AskForThePassword(session));
+    session.x.run("xdotool", {"key", "Menu"});
+    QThread::msleep(300);
+    session.x.run("xdotool", {"key", "Escape"});  // closes the menu
+    QThread::msleep(300);
+    session.x.run("xdotool", {"key", "Escape"});  // cancels the dialog
+    QThread::msleep(500);
+    EXPECT_FALSE(session.x.waitForWindow(kCheckDialog, 200)) << "Esc did not cancel the dialog";
+    EXPECT_EQ(GrabsOfAnotherClient(session), kBothRefused) << "the menu gave the grabs away";
+    ASSERT_EQ(saver.state(), QProcess::Running);
+    Unlock(session, saver);
+}
+
+// Windows other programs map over the running saver, with no window manager to stack them:
+// the saver goes back on top at once.
+TEST(LockProgram, StaysAboveWindowsMappedOverIt) {
+    for (const char* kind : {"overlay", "window"}) {
+        SCOPED_TRACE(kind);
+        SaverSession session;
+        SetPassword(session);
+        const QImage picture = session.SetDesktopPicture();
+        session.Store("PlaneNum", "-1");  // the desktop alone
+        session.Store("EnaTh", " 0");
+        QProcess& saver = StartLockedSaver(session);
+        const QRect place(400, 300, 200, 200);
+        const ForeignWindow other(session, kind, place);
+        ASSERT_FALSE(other.id().isEmpty());
+        QThread::msleep(1000);
+        EXPECT_EQ(DifferingPixels(session.Screenshot(), picture, place), 0) << "the window shows over the saver";
+        Unlock(session, saver);
+    }
 }
 
 TEST(LockProgram, PlayAndPreviewLeaveKeyboardAndPointerAlone) {
@@ -201,14 +290,46 @@ TEST(LockProgram, WindowManagerShortcutsNeitherCloseTheSaverNorSwitchAway) {
     }
     EXPECT_NE(openbox.topmost(), otherId.toStdString());
 
-    session.x.run("xdotool", {"key", "Escape"});
-    const auto check = session.x.waitForWindow(kCheckDialog);
-    ASSERT_TRUE(check);
-    session.Type(*check, kSecret);
-    session.x.run("xdotool", {"key", "Return"});
-    EXPECT_TRUE(EndsWithStatus0(session, saver));
+    Unlock(session, saver);
     other.kill();
     other.waitForFinished();
+}
+
+struct WindowRequest {
+    const char* what;
+    const char* program;
+    const char* command;
+};
+
+// Requests from outside that would take the saver off the screen: a minimize or an unmap ends
+// its grabs too. The saver shows itself again, full screen and on top, and takes them back.
+TEST(LockProgram, RequestsToHideTheSaverLeaveItOnTopAndLocked) {
+    const WindowRequest requests[] = {
+        {"minimize", "xdotool", "windowminimize"},
+        {"unmap", "xdotool", "windowunmap"},
+        {"leave full screen", X_PROBE, "windowed"},
+    };
+    for (const WindowRequest& request : requests) {
+        SCOPED_TRACE(request.what);
+        SaverSession session;
+        WindowManager openbox(session.x);
+        ASSERT_TRUE(openbox.running()) << "openbox did not start";
+        SetPassword(session);
+        QProcess& saver = StartLockedSaver(session);
+        const auto window = session.x.waitForWindow(kSaverWindow);
+        ASSERT_TRUE(window);
+        ASSERT_TRUE(session.x.run(request.program, {request.command, *window}));
+        QThread::msleep(1000);
+        EXPECT_TRUE(Viewable(session, *window)) << "the saver stayed hidden";
+        EXPECT_EQ(openbox.topmost(), window->toStdString());
+        const auto geometry = session.x.geometry(*window);
+        ASSERT_TRUE(geometry);
+        EXPECT_EQ(QRect(geometry->x, geometry->y, geometry->width, geometry->height), QRect(0, 0, 1024, 768));
+        EXPECT_TRUE(FullScreen(session, *window)) << "the saver left full screen";
+        EXPECT_EQ(GrabsOfAnotherClient(session), kBothRefused) << "the grabs stayed lost";
+        ASSERT_EQ(saver.state(), QProcess::Running);
+        Unlock(session, saver);
+    }
 }
 
 // A session that ends (SIGHUP), a stop request (SIGTERM) or Ctrl+C (SIGINT) unloads the

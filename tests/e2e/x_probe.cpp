@@ -3,6 +3,9 @@
 //                          ("keyboard 0 pointer 0" when both were granted) and lets go again
 //   x_probe hold MS        grabs both, prints "held", keeps them MS milliseconds, lets go
 //   x_probe close WINDOW   asks the window to close as a window manager does (WM_DELETE_WINDOW)
+//   x_probe windowed WINDOW    asks the window manager to take the window out of full screen
+//   x_probe window X Y W H     maps a magenta window there, prints its id, and keeps it until killed
+//   x_probe overlay X Y W H    the same, as a pop-up that no window manager handles (override-redirect)
 #include <xcb/xcb.h>
 
 #include <cstdio>
@@ -72,18 +75,53 @@ int Close(xcb_connection_t* x, xcb_window_t window) {
     return 0;
 }
 
+int Windowed(xcb_connection_t* x, xcb_window_t root, xcb_window_t window) {
+    xcb_client_message_event_t message = {};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = window;
+    message.type = Atom(x, "_NET_WM_STATE");
+    message.data.data32[0] = 0;  // remove
+    message.data.data32[1] = Atom(x, "_NET_WM_STATE_FULLSCREEN");
+    message.data.data32[3] = 1;  // from an application
+    xcb_send_event(x, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&message));
+    std::free(xcb_get_input_focus_reply(x, xcb_get_input_focus(x), nullptr));
+    return 0;
+}
+
+// A window of one colour that stays until the probe is killed.
+int MapWindow(xcb_connection_t* x, const xcb_screen_t& screen, bool overrideRedirect, char** place) {
+    const xcb_window_t window = xcb_generate_id(x);
+    const uint32_t values[] = {0xff00ff, overrideRedirect ? 1u : 0u};
+    xcb_create_window(x, XCB_COPY_FROM_PARENT, window, screen.root, static_cast<int16_t>(std::atoi(place[0])),
+                      static_cast<int16_t>(std::atoi(place[1])), static_cast<uint16_t>(std::atoi(place[2])),
+                      static_cast<uint16_t>(std::atoi(place[3])), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                      screen.root_visual, XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT, values);
+    xcb_map_window(x, window);
+    std::free(xcb_get_input_focus_reply(x, xcb_get_input_focus(x), nullptr));  // mapped by now
+    std::printf("%u\n", window);
+    std::fflush(stdout);
+    for (;;) pause();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     xcb_connection_t* x = xcb_connect(nullptr, nullptr);
     if (xcb_connection_has_error(x)) return 2;
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(x)).data->root;
+    const xcb_screen_t& screen = *xcb_setup_roots_iterator(xcb_get_setup(x)).data;
+    const xcb_window_t root = screen.root;
     int result = 2;
     if (argc == 2 && std::string(argv[1]) == "grab") result = Grab(x, root);
     if (argc == 3 && std::string(argv[1]) == "hold")
         result = Hold(x, root, static_cast<unsigned>(std::strtoul(argv[2], nullptr, 10)));
     if (argc == 3 && std::string(argv[1]) == "close")
         result = Close(x, static_cast<xcb_window_t>(std::strtoul(argv[2], nullptr, 0)));
+    if (argc == 3 && std::string(argv[1]) == "windowed")
+        result = Windowed(x, root, static_cast<xcb_window_t>(std::strtoul(argv[2], nullptr, 0)));
+    if (argc == 6 && (std::string(argv[1]) == "window" || std::string(argv[1]) == "overlay"))
+        result = MapWindow(x, screen, std::string(argv[1]) == "overlay", argv + 2);
     xcb_disconnect(x);
     return result;
 }
