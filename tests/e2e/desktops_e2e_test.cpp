@@ -66,21 +66,23 @@ std::pair<int, int> DifferingColumns(const QImage& screen, const QImage& picture
     return {left, right};
 }
 
-// The screen shows the picture pixel for pixel, with the credit written at x = 452.
+// The screen shows the picture pixel for pixel, with the credit written 60 pixels left of the
+// centre (x = 452 on a screen 1024 wide).
 void ExpectDesktopWithTheCredit(const QImage& screen, const QImage& picture) {
     ASSERT_EQ(screen.size(), picture.size());
     int differing = 0;
     const auto [left, right] = DifferingColumns(screen, picture, differing);
-    const QRect credit(452, 0, 150, 18);
+    const int creditLeft = screen.width() / 2 - 60;
+    const QRect credit(creditLeft, 0, 150, 18);
     int outside = 0;
     for (int y = 0; y < screen.height(); ++y)
         for (int x = 0; x < screen.width(); ++x)
             outside += !credit.contains(x, y) && screen.pixel(x, y) != picture.pixel(x, y);
     EXPECT_EQ(outside, 0) << "the desktop is not shown pixel for pixel";
     EXPECT_GT(differing, 40) << "no credit";
-    EXPECT_GE(left, 452) << "the credit starts left of x = 452";
-    EXPECT_LE(left, 455) << "the credit starts right of x = 452";
-    EXPECT_LT(right, 602) << "the credit is wider than a small legible font makes it";
+    EXPECT_GE(left, creditLeft) << "the credit starts left of x = " << creditLeft;
+    EXPECT_LE(left, creditLeft + 3) << "the credit starts right of x = " << creditLeft;
+    EXPECT_LT(right, creditLeft + 150) << "the credit is wider than a small legible font makes it";
 }
 
 TEST(ScaledDesktop, TheSaverShowsTheDesktopAndMeetsTheMousePixelForPixel) {
@@ -225,6 +227,42 @@ TEST(DisplayWithoutAnExtension, TheSaverShowsTheDesktopAndWhereTheDialogStood) {
         ASSERT_EQ(saver.state(), QProcess::Running);
         ExpectDesktopWithTheCredit(session.Screenshot(), picture);
     }
+}
+
+// Two monitors side by side on one X screen, the right one primary: the saver covers both,
+// each with its own desktop, and stays above a window mapped on the right one.
+TEST(SplitScreen, TheSaverCoversEveryMonitorWithItsOwnDesktop) {
+    SaverSession session(3840, 1080);
+    ASSERT_TRUE(session.x.running());
+    ASSERT_TRUE(session.x.run("xrandr", {"--setmonitor", "left", "1920/508x1080/286+0+0", "screen"}));
+    ASSERT_TRUE(session.x.run("xrandr", {"--setmonitor", "*right", "1920/508x1080/286+1920+0", "none"}));
+    ASSERT_TRUE(session.x.run("xrandr", {"--listmonitors"})->contains("Monitors: 2"));
+    const QImage picture = StillDesktop(session);
+    session.Store("DisplayStat", " 0");
+    session.Move(2500, 500);
+
+    QProcess& saver = session.Start({"/s"}, WithoutSound());
+    const auto window = session.x.waitForWindow(kSaverWindow);
+    ASSERT_TRUE(window);
+    QThread::msleep(400);
+    const auto geometry = session.x.geometry(*window);
+    ASSERT_TRUE(geometry);
+    EXPECT_EQ(QRect(geometry->x, geometry->y, geometry->width, geometry->height), QRect(0, 0, 3840, 1080));
+    ExpectDesktopWithTheCredit(session.Screenshot(), picture);
+
+    QProcess other;  // another program's window on the right monitor
+    other.setProcessEnvironment(session.x.environment());
+    other.start(QStringLiteral(X_PROBE), {"window", "2400", "300", "200", "200"});
+    ASSERT_TRUE(other.waitForReadyRead(10000));
+    QThread::msleep(1000);
+    ExpectDesktopWithTheCredit(session.Screenshot(), picture);
+    other.kill();
+    other.waitForFinished();
+
+    session.x.run("xdotool", {"key", "Escape"});
+    ASSERT_TRUE(session.Ended(saver));
+    EXPECT_EQ(saver.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(saver.exitCode(), 0);
 }
 
 // Pixels in the blue of the local player's outline.
