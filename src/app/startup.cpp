@@ -5,8 +5,11 @@
 #include <QEventLoop>
 #include <QTimer>
 
+#include <cstdio>
+
 #include "dialogs/form_layout.h"
 #include "dialogs/ssconfig.h"
+#include "platform/desktop_capture.h"
 #include "platform/full_screen.h"
 #include "platform/preview_host.h"
 #include "platform/screen_lock.h"
@@ -44,7 +47,14 @@ Startup::~Startup() = default;
 int Startup::Main(const std::vector<std::string>& arguments) {
     const std::string commandText = CommandText(arguments);
     session.StartTime = std::chrono::system_clock::now();
-    switch (SwitchOf(commandText)) {
+    const char mode = SwitchOf(commandText);
+    if (ShowsFrames(mode)) {
+        if (const std::optional<std::string> why = WhyFramesCannotShow()) {
+            std::fprintf(stderr, "%s\n", why->c_str());
+            return 1;
+        }
+    }
+    switch (mode) {
         case 'a': password_.PwdChangePasswordA(kScreenSaverProvider, nullptr); break;
         case 'c': RunSettingsDialog(); break;
         case 'p': RunPreview(commandText); break;
@@ -55,6 +65,9 @@ int Startup::Main(const std::vector<std::string>& arguments) {
     ClosingSteps();
     return 0;
 }
+
+// The modes that show the saver window and its frames.
+bool Startup::ShowsFrames(char mode) { return mode == 'p' || mode == 's' || mode == 'g'; }
 
 void Startup::ClosingSteps() {
     if (form_ && !termination_.received() && ReportIsDue(session, settings))

@@ -34,6 +34,7 @@ public:
     Settings settings;
 
 private:
+    static bool ShowsFrames(char mode);
     void RunSettingsDialog();
     void RunPreview(const std::string& commandText);
     void RunSaver();

@@ -12,6 +12,14 @@
 
 namespace vorlan {
 
+namespace {
+
+// Frames are 32-bit pixels; the window system converts them for any true-colour screen of
+// 15 bits or more, and for nothing less.
+constexpr int kFewestColourBits = 15;
+
+}  // namespace
+
 QSize ScreenPixelSize() {
 #ifdef VORLAN_HAVE_XCB
     if (xcb_connection_t* x = X11Connection())
@@ -42,6 +50,25 @@ Surface CaptureDesktop(int width, int height) {
         std::memcpy(surface.bits() + static_cast<size_t>(y) * width, grabbed.constScanLine(y),
                     static_cast<size_t>(columns) * sizeof(Pixel));
     return surface;
+}
+
+std::optional<std::string> WhyFramesCannotShow() {
+#ifdef VORLAN_HAVE_XCB
+    xcb_connection_t* x = X11Connection();
+    const xcb_screen_t* screen = x ? DefaultScreen(x) : nullptr;
+    if (!screen) return std::nullopt;
+    for (auto depths = xcb_screen_allowed_depths_iterator(screen); depths.rem > 0; xcb_depth_next(&depths))
+        for (auto visuals = xcb_depth_visuals_iterator(depths.data); visuals.rem > 0; xcb_visualtype_next(&visuals))
+            if (visuals.data->visual_id == screen->root_visual) {
+                const bool trueColour = visuals.data->_class == XCB_VISUAL_CLASS_TRUE_COLOR ||
+                                        visuals.data->_class == XCB_VISUAL_CLASS_DIRECT_COLOR;
+                if (trueColour && depths.data->depth >= kFewestColourBits) return std::nullopt;
+                return "The screen shows " + std::to_string(depths.data->depth) +
+                       "-bit colour, too few colours for the screen saver: it needs " +
+                       std::to_string(kFewestColourBits) + "-bit true colour or more.";
+            }
+#endif
+    return std::nullopt;
 }
 
 }  // namespace vorlan

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <QSize>
+#include <optional>
+#include <string>
 
 #include "platform/surface.h"
 
@@ -16,5 +18,9 @@ QSize ScreenPixelSize();
 // Where nothing can be grabbed (no screen, an offscreen or Wayland session) the
 // surface stays black.
 Surface CaptureDesktop(int width, int height);
+
+// Why frames cannot be shown on this screen (its colours are too few for them), as a
+// sentence for the person who started the program; nothing when they can.
+std::optional<std::string> WhyFramesCannotShow();
 
 }  // namespace vorlan

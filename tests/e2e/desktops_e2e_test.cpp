@@ -265,6 +265,21 @@ TEST(SplitScreen, TheSaverCoversEveryMonitorWithItsOwnDesktop) {
     EXPECT_EQ(saver.exitCode(), 0);
 }
 
+// A display of 256 colours cannot show the frames: the saver says so and ends before it
+// takes the screen or writes anything.
+TEST(EightBitDisplay, TheSaverEndsAtOnceWithAMessage) {
+    SaverSession session(1024, 768, 8);
+    ASSERT_TRUE(session.x.running());
+    session.keepErrors = true;
+    QProcess& saver = session.Start({"/s"}, WithoutSound());
+    ASSERT_TRUE(session.Ended(saver, 5000)) << "the saver did not end";
+    EXPECT_EQ(saver.exitStatus(), QProcess::NormalExit);
+    EXPECT_NE(saver.exitCode(), 0);
+    const QString errors = QString::fromLocal8Bit(saver.readAllStandardError());
+    EXPECT_TRUE(errors.contains("colour")) << errors.toStdString();
+    EXPECT_EQ(session.Stored("IsRunning"), "<missing>");
+}
+
 // Pixels in the blue of the local player's outline.
 int OutlineBluePixels(const QImage& screen) {
     int blue = 0;
