@@ -1,4 +1,4 @@
-// The number rules every subsystem shares: rounding, the integer part, the
+// The number rules every layer shares: rounding, the integer part, the
 // written form of a number and reading the number a text starts with.
 #pragma once
 

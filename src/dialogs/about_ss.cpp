@@ -79,6 +79,7 @@ AboutSS::AboutSS(QWidget* parent) : QDialog(parent) {
     }
     Form_Load();
     OK->setFocus();
+    ShowFocusAtOnce(*this);
 }
 
 void AboutSS::BuildPictures() {

@@ -114,6 +114,7 @@ Advance::Advance(Settings& settings, QWidget* parent) : QDialog(parent), setting
 
     Advance_Form_Load();
     Combo1[1]->setFocus();
+    ShowFocusAtOnce(*this);
 }
 
 void Advance::BuildBoxes() {

@@ -67,6 +67,7 @@ Communicate::Communicate(Settings& settings, QWidget* parent) : QDialog(parent),
 
     Communicate_Form_Load();
     OK->setFocus();
+    ShowFocusAtOnce(*this);
 }
 
 void Communicate::BuildRows() {

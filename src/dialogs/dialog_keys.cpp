@@ -15,6 +15,25 @@ void MakePlainButton(QPushButton& button) {
     button.setDefault(false);
 }
 
+namespace {
+
+// The style draws a focus frame in a window that has seen the focus move by the keyboard,
+// which showing the window forgets: it is told again each time the form shows.
+class FocusShownAtOnce : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show) static_cast<QWidget*>(watched)->setAttribute(Qt::WA_KeyboardFocusChange);
+        return false;
+    }
+};
+
+}  // namespace
+
+void ShowFocusAtOnce(QWidget& form) { form.installEventFilter(new FocusShownAtOnce(&form)); }
+
 bool PlainFormKey(QKeyEvent& event) {
     switch (event.key()) {
         case Qt::Key_Escape: return true;

@@ -117,9 +117,14 @@ const BoxEntry kBoxEntries[SSconfig::kBoxes] = {
      "Enable/Disable exploding sounds of shots"},
 };
 
+// The bars' top edge, and a caption's height: room for two lines.
+constexpr int kBarTop = 600;
+constexpr int kCaptionHeight = 495;
+
 // Caption and value labels stand centred over and under their bars, with the bar's tip.
-QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, const QRect& where, const QString& tip) {
-    QLabel* label = PlaceLabel(parent, QString::fromLatin1(name), text, where, Qt::AlignHCenter | Qt::AlignTop);
+QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, const QRect& where, const QString& tip,
+                  Qt::Alignment vertical) {
+    QLabel* label = PlaceLabel(parent, QString::fromLatin1(name), text, where, Qt::AlignHCenter | vertical);
     label->setToolTip(tip);
     return label;
 }
@@ -176,15 +181,16 @@ void SSconfig::BuildBars(QFrame* panel) {
         const QString tip = QString::fromLatin1(entry.tooltip ? entry.tooltip : entry.caption);
         auto* bar = new SettingBar(entry.min, entry.max, entry.smallChange, entry.largeChange, entry.initial, panel);
         bar->setObjectName(entry.name);
-        bar->setGeometry(Twips(left, 600, 135, 2055));
+        bar->setGeometry(Twips(left, kBarTop, 135, 2055));
         this->*entry.bar = bar;
-        // The caption's lower part reaches over the bar's top arrow: it lies beneath the
-        // bar, as a windowless label does, so the arrow takes the clicks.
+        // The caption ends a pixel above its bar and sets its lines from the bottom, so the
+        // second line's descenders show whole whatever the face's line height.
         MakeLabel(panel, entry.captionLabel, QString::fromLatin1(entry.caption),
-                  Twips(entry.captionLeft, 240, entry.captionWidth, 495), tip)
-            ->stackUnder(bar);
+                  Twips(entry.captionLeft, kBarTop - kTwipsPerPixel - kCaptionHeight, entry.captionWidth,
+                        kCaptionHeight),
+                  tip, Qt::AlignBottom);
         valueLabels[k] = MakeLabel(panel, entry.valueLabel, QString::fromStdString(Str(entry.initial)),
-                                   Twips(left - 120, 2760, 375, 255), tip);
+                                   Twips(left - 120, 2760, 375, 255), tip, Qt::AlignTop);
         connect(bar, &SettingBar::Change, this, [this, k] { Bar_Change(k); });
     }
 }

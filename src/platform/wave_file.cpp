@@ -4,7 +4,10 @@
 #include <cstring>
 #include <fstream>
 #include <limits>
+#include <string>
 #include <system_error>
+
+#include "platform/failure_log.h"
 
 namespace vorlan {
 
@@ -89,19 +92,30 @@ QByteArray Widen24(const QByteArray& samples) {
 }
 
 // The whole file, or as much as there is; a file that does not start as a wave file is not
-// read further, however long it is.
+// read further.
 QByteArray ReadWaveBytes(const std::filesystem::path& path, std::uintmax_t size) {
     std::ifstream in(path, std::ios::binary);
     constexpr qsizetype kHeader = 12;
     QByteArray bytes(kHeader, '\0');
     in.read(bytes.data(), kHeader);
     bytes.resize(static_cast<qsizetype>(in.gcount()));
-    if (!IsWave(bytes) || size > static_cast<std::uintmax_t>(std::numeric_limits<qsizetype>::max() / 2))
-        return bytes;
+    if (!IsWave(bytes)) return bytes;
     bytes.resize(static_cast<qsizetype>(std::max<std::uintmax_t>(size, kHeader)));
     in.read(bytes.data() + kHeader, bytes.size() - kHeader);
     bytes.resize(kHeader + static_cast<qsizetype>(in.gcount()));
     return bytes;
+}
+
+// A file past the limit is refused before a byte of it is read.
+std::optional<WaveData> ReadWaveFile(const std::filesystem::path& path, std::uintmax_t size) {
+    if (size > WaveFiles::kMostBytes) {
+        const std::string what = "Reading the sound file " + path.string();
+        const std::string why = std::to_string(size) + " bytes, more than the " +
+                                std::to_string(WaveFiles::kMostBytes) + " a sound may have";
+        LogFailure(what.c_str(), why.c_str());
+        return std::nullopt;
+    }
+    return ReadWave(ReadWaveBytes(path, size));
 }
 
 }  // namespace
@@ -137,9 +151,10 @@ std::optional<WaveData> WaveFiles::read(const std::filesystem::path& file) {
     const auto known = known_.find(file);
     if (known != known_.end() && known->second.identity == *identity) return known->second.wave;
     if (known == known_.end() && known_.size() == kMostFiles) known_.clear();
-    // Looked at before the read: a change made while reading shows at the next request.
+    // Looked at before the read: a change made while reading shows at the next request. A
+    // refusal is remembered too, so it is logged once, not at every tick.
     Known& entry = known_[file];
-    entry = {*identity, ReadWave(ReadWaveBytes(file, identity->size))};
+    entry = {*identity, ReadWaveFile(file, identity->size)};
     return entry.wave;
 }
 

@@ -38,12 +38,16 @@ std::optional<FileIdentity> IdentityOf(const std::filesystem::path& file);
 // every tick costs a look at the file's identity, not a read, also when it cannot be played.
 class WaveFiles {
 public:
-    // The samples of the file; nothing when it is no wave file that ReadWave takes, or
-    // cannot be read. What a file gave is remembered while its identity stays the same.
+    // The samples of the file; nothing when it is no wave file that ReadWave takes, is
+    // larger than kMostBytes, or cannot be read. What a file gave is remembered while its
+    // identity stays the same.
     std::optional<WaveData> read(const std::filesystem::path& file);
 
     // The program asks for three names; any more replace what was known.
     static constexpr size_t kMostFiles = 8;
+    // A sound is held whole while it plays: a larger file is refused unread, with one line
+    // on the log. The program's own sounds take a few hundred kilobytes; this is minutes.
+    static constexpr std::uintmax_t kMostBytes = 32u << 20;
 
 private:
     struct Known {

@@ -2,14 +2,11 @@
 // skipped, so the next one runs; the failure is logged, not lost.
 #pragma once
 
-#include <QtGlobal>
 #include <exception>
 
-namespace vorlan {
+#include "platform/failure_log.h"
 
-inline void LogFailure(const char* what, const std::exception& failure) {
-    qWarning("%s failed: %s", what, failure.what());
-}
+namespace vorlan {
 
 template <typename Step>
 void Attempt(const char* what, Step&& step) {

@@ -10,6 +10,7 @@
 #include <QStyleOptionButton>
 #include <QStyleOptionSlider>
 #include <QTest>
+#include <QtMath>
 
 #include "assets/assets.h"
 #include "core/settings.h"
@@ -113,6 +114,28 @@ TEST_F(SettingsDialogLooks, NeighbouringCaptionsStandApart) {
         }
         EXPECT_GE(widestGap, 2) << "the captions over " << bars[k]->objectName().toStdString() << " and "
                                 << bars[k + 1]->objectName().toStdString() << " run together";
+    }
+}
+
+// The second line of a caption ("timing", "length") keeps its descenders: none of the
+// caption's ink reaches down to its bar, which would hide it.
+TEST_F(SettingsDialogLooks, EveryCaptionStandsWholeAboveItsBar) {
+    const char* const captions[] = {"Label4", "Label3", "Label2",  "Label1", "Label5",  "Label7",
+                                    "Label9", "Label6", "Label10", "Label8", "Label11", "Label12"};
+    const auto bars = dialog.bars();
+    for (int k = 0; k < SSconfig::kBars; ++k) {
+        QLabel* caption = dialog.findChild<QLabel*>(captions[k]);
+        ASSERT_NE(caption, nullptr) << captions[k];
+        // The caption alone, with nothing drawn over it.
+        const QImage own = caption->grab().toImage();
+        const QRgb background = caption->palette().color(QPalette::Window).rgb();
+        int lowestInk = -1;
+        for (int y = 0; y < own.height(); ++y)
+            for (int x = 0; x < own.width(); ++x)
+                if (Ink(own.pixel(x, y), background)) lowestInk = y;
+        ASSERT_GE(lowestInk, 0) << captions[k];
+        const int inkBottom = caption->mapTo(&dialog, QPoint(0, qFloor(lowestInk / own.devicePixelRatio()))).y();
+        EXPECT_LT(inkBottom, bars[k]->mapTo(&dialog, QPoint(0, 0)).y()) << caption->text().toStdString();
     }
 }
 

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
+#include <QStringList>
 
 #include <chrono>
 #include <filesystem>
@@ -162,6 +163,75 @@ TEST(WaveFiles, AFileThatIsGoneGivesNothing) {
     fs::remove(file);
     EXPECT_FALSE(files.read(file).has_value());
     EXPECT_FALSE(files.read(folder.path()).has_value());
+}
+
+// The warnings logged while it lives.
+class LoggedWarnings {
+public:
+    LoggedWarnings() : previous_(qInstallMessageHandler(Keep)) { Lines().clear(); }
+    ~LoggedWarnings() { qInstallMessageHandler(previous_); }
+    LoggedWarnings(const LoggedWarnings&) = delete;
+    LoggedWarnings& operator=(const LoggedWarnings&) = delete;
+
+    static QStringList& Lines() {
+        static QStringList lines;
+        return lines;
+    }
+
+private:
+    static void Keep(QtMsgType type, const QMessageLogContext&, const QString& message) {
+        if (type == QtWarningMsg) Lines() << message;
+    }
+    QtMessageHandler previous_;
+};
+
+QByteArray Little32(std::uintmax_t value) {
+    QByteArray bytes;
+    testing::PutLittle(bytes, static_cast<uint32_t>(value), 4);
+    return bytes;
+}
+
+// A wave file of `size` bytes whose samples fill the rest of it as a hole, which takes no
+// room on the disk.
+void WriteSparseWave(const fs::path& file, std::uintmax_t size) {
+    QByteArray header = MakeWave(WaveLayout{}, QByteArray());
+    header.replace(4, 4, Little32(size - 8));
+    header.replace(header.size() - 4, 4, Little32(size - static_cast<std::uintmax_t>(header.size())));
+    testing::WriteFile(file, header.toStdString());
+    fs::resize_file(file, size);
+}
+
+// A sound is held whole while it plays: a file past the limit is refused unread, and said
+// so in one line however often it is asked for.
+TEST(WaveFiles, AFilePastTheLimitIsRefusedWithOneLoggedLine) {
+    const struct {
+        const char* what;
+        std::uintmax_t size;
+        bool plays;
+    } cases[] = {
+        {"at the limit", WaveFiles::kMostBytes, true},
+        {"a byte past it", WaveFiles::kMostBytes + 1, false},
+        {"300 MB", 300'000'000, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const testing::TempDir folder;
+        const fs::path file = folder / "Big.Wav";
+        WriteSparseWave(file, c.size);
+        const LoggedWarnings logged;
+        WaveFiles files;
+        for (int request = 0; request < 3; ++request) EXPECT_EQ(files.read(file).has_value(), c.plays);
+        if (c.plays) {
+            EXPECT_TRUE(logged.Lines().isEmpty());
+        } else {
+            ASSERT_EQ(logged.Lines().size(), 1);
+            EXPECT_EQ(logged.Lines()[0], QStringLiteral("Reading the sound file %1 failed: %2 bytes, more than the %3 "
+                                                        "a sound may have")
+                                             .arg(QString::fromStdString(file.string()))
+                                             .arg(c.size)
+                                             .arg(WaveFiles::kMostBytes));
+        }
+    }
 }
 
 // A current folder of its own, and files beside the test program (which is where the

@@ -122,10 +122,12 @@ struct Sightings {
     }
 };
 
+// Appended piece by piece: a literal added to a number's text is, to gcc 12 at -O3, an
+// overlapping copy (-Wrestrict).
 std::string Jets(const std::vector<bool>& which) {
     std::string jets;
     for (size_t jet = 0; jet < which.size(); ++jet)
-        if (which[jet]) jets += " " + std::to_string(jet);
+        if (which[jet]) jets.append(" ").append(std::to_string(jet));
     return jets;
 }
 

@@ -1,13 +1,21 @@
 // The saver window's event tick and play keys, on a window that is never shown.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <cmath>
+#include <optional>
+#include <ostream>
+
 #include "core/session.h"
 #include "core/settings.h"
 #include "platform/virtual_keys.h"
+#include "saver/event_ranges.h"
 #include "saver/picture_holders.h"
 #include "saver/ssform.h"
 #include "saver_rig.h"
 #include "shell/system_services.h"
+#include "world/shot.h"
 
 namespace vorlan {
 namespace {
@@ -150,6 +158,152 @@ TEST_F(PlayingSaver, FireKeysShootFromTheUsersJetOrFromALiveJet) {
     for (int i = 0; i <= 3; ++i) world(*form).Planes[i].IsDead = 9;
     form->Form_KeyDown(vk::DIGIT0 + 0);
     form->Form_KeyDown(vk::SPACE);  // every jet dead: nothing, and no endless drawing
+}
+
+// What one of the play keys did to the user's jet and the sky.
+struct KeyOutcome {
+    float heading = 0;              // of the user's jet
+    bool moved = false;             // the user's jet went on instead of turning
+    std::vector<float> shots;       // the kinds of the user's shots in flight
+    std::optional<SkyEvent> event;  // the event the event tick ran, if it ran
+    bool operator==(const KeyOutcome&) const = default;
+};
+
+void PrintTo(const KeyOutcome& outcome, std::ostream* out) {
+    static const char* const kEvents[] = {"Thunder 1", "Thunder 2", "Sequence", "Direction", "none in range"};
+    *out << "heading " << outcome.heading << (outcome.moved ? ", moved" : "") << ", shots {";
+    for (float kind : outcome.shots) *out << " " << kind;
+    *out << " }, event " << (outcome.event ? kEvents[static_cast<int>(*outcome.event)] : "none");
+}
+
+// A key as X delivers it from a pc105 keyboard, with what it must do: steer toward a
+// heading, fire a kind of shot, force an event, or nothing.
+struct PlayKey {
+    const char* what;
+    uint32_t keycode;
+    uint32_t keysym;  // what the keymap made of it
+    int qtKey;
+    Qt::KeyboardModifiers modifiers;
+    uint32_t mask;  // X's modifier mask: 0x10 is Num Lock
+    std::optional<float> heading;
+    std::optional<float> shot;
+    std::optional<SkyEvent> event;
+};
+
+// A key reaches the window by its keycode, as X delivers it, or as a synthetic event that
+// carries Qt's key alone.
+enum class Delivery { ByKeycode, ByQtKey };
+
+class PlayKeys : public PlayingSaver {
+protected:
+    static constexpr int kBoltX = 193 + 10, kBoltY = 190 + 10;  // inside the bolt at placement 2
+    // An event number that no event tick leaves behind here.
+    static constexpr float kNoEventLeaves = 9;
+
+    // Presses the key on a fresh window in play mode where the user drives jet 0, starting
+    // from `start`, and tells what it did.
+    KeyOutcome Press(const PlayKey& key, Delivery delivery, float start, int presses) {
+        Load(kPlayMode, Rgb(0, 0, 0));
+        services.sounds.clear();
+        form->Form_KeyDown(vk::DIGIT0 + 1);
+        Plane& user = world(*form).Planes[0];
+        user.dir = start;
+        const int16_t x = user.X, y = user.Y;
+        const std::vector<Plane> squadron = Squadron();
+        EventState(*form) = kNoEventLeaves;
+        for (int press = 0; press < presses; ++press) Deliver(key, delivery);
+
+        KeyOutcome outcome{user.dir, user.X != x || user.Y != y, {}, {}};
+        for (const ShotRec& shot : user.GetShots())
+            if (shot.ShotState > 0) outcome.shots.push_back(shot.ShotKind);
+        outcome.event = EventRun(squadron);
+        return outcome;
+    }
+
+    void Deliver(const PlayKey& key, Delivery delivery) {
+        if (delivery == Delivery::ByKeycode) {
+            const QKeyEvent event(QEvent::KeyPress, key.qtKey, key.modifiers, key.keycode, key.keysym, key.mask);
+            form->Form_KeyDown(VirtualKeyCode(event, NativeKeys::Xkb));
+        } else {
+            QKeyEvent event(QEvent::KeyPress, key.qtKey, key.modifiers);
+            QCoreApplication::sendEvent(form.get(), &event);
+        }
+    }
+
+    // The computer jets, whose headings and places only "Direction" changes.
+    std::vector<Plane> Squadron() {
+        std::vector<Plane> jets;
+        for (int i = 1; i <= world(*form).LastPlane; ++i) jets.push_back(world(*form).Planes[i]);
+        return jets;
+    }
+
+    // The event that ran, told by what it leaves: thunder, with the bolt's colour left on the
+    // black frame by "Thunder 1" and taken out again by "Thunder 2"; the start of "Thunder 2"
+    // as the next event after "Sequence"; a squadron turned or moved on by "Direction".
+    std::optional<SkyEvent> EventRun(const std::vector<Plane>& squadron) {
+        if (!services.sounds.empty())
+            return Screen(*form).pixel(kBoltX, kBoltY) == kBoltBlue ? SkyEvent::Thunder1 : SkyEvent::Thunder2;
+        if (EventState(*form) == settings.EventProbs[1]) return SkyEvent::Sequence;
+        const std::vector<Plane> after = Squadron();
+        for (size_t i = 0; i < after.size(); ++i) {
+            const Plane& was = squadron[i];
+            if (after[i].dir != was.dir || after[i].X != was.X || after[i].Y != was.Y) return SkyEvent::Direction;
+        }
+        return std::nullopt;
+    }
+};
+
+TEST_F(PlayKeys, EachKeySteersFiresOrForcesAnEventAsTheTableSays) {
+    constexpr auto kKeypad = Qt::KeypadModifier;
+    constexpr auto kPlain = Qt::NoModifier;
+    constexpr uint32_t kNumLock = 0x10;
+    const PlayKey keys[] = {
+        // what, keycode, keysym, Qt's key, modifiers, X mask: heading, shot, event
+        {"End", 115, 0xff57, Qt::Key_End, kPlain, 0, 0, {}, {}},
+        {"Down", 116, 0xff54, Qt::Key_Down, kPlain, 0, 1, {}, {}},
+        {"Page Down", 117, 0xff56, Qt::Key_PageDown, kPlain, 0, 2, {}, {}},
+        {"Right", 114, 0xff53, Qt::Key_Right, kPlain, 0, 3, {}, {}},
+        {"Page Up", 112, 0xff55, Qt::Key_PageUp, kPlain, 0, 4, {}, {}},
+        {"Up", 111, 0xff52, Qt::Key_Up, kPlain, 0, 5, {}, {}},
+        {"Home", 110, 0xff50, Qt::Key_Home, kPlain, 0, 6, {}, {}},
+        {"Left", 113, 0xff51, Qt::Key_Left, kPlain, 0, 7, {}, {}},
+        // The keypad with Num Lock off: a compass round Clear, and the editing keys.
+        {"keypad End", 87, 0xff9c, Qt::Key_End, kKeypad, 0, 0, {}, {}},
+        {"keypad Down", 88, 0xff99, Qt::Key_Down, kKeypad, 0, 1, {}, {}},
+        {"keypad Page Down", 89, 0xff9b, Qt::Key_PageDown, kKeypad, 0, 2, {}, {}},
+        {"keypad Right", 85, 0xff98, Qt::Key_Right, kKeypad, 0, 3, {}, {}},
+        {"keypad Page Up", 81, 0xff9a, Qt::Key_PageUp, kKeypad, 0, 4, {}, {}},
+        {"keypad Up", 80, 0xff97, Qt::Key_Up, kKeypad, 0, 5, {}, {}},
+        {"keypad Home", 79, 0xff95, Qt::Key_Home, kKeypad, 0, 6, {}, {}},
+        {"keypad Left", 83, 0xff96, Qt::Key_Left, kKeypad, 0, 7, {}, {}},
+        {"Clear (keypad 5)", 84, 0xff9d, Qt::Key_Clear, kKeypad, 0, {}, kBombShot, {}},
+        {"keypad Delete", 91, 0xff9f, Qt::Key_Delete, kKeypad, 0, {}, {}, SkyEvent::Thunder1},
+        {"keypad Insert", 90, 0xff9e, Qt::Key_Insert, kKeypad, 0, {}, {}, SkyEvent::Thunder2},
+        // Fire.
+        {"Enter", 36, 0xff0d, Qt::Key_Return, kPlain, 0, {}, kBombShot, {}},
+        {"keypad Enter", 104, 0xff8d, Qt::Key_Enter, kKeypad, 0, {}, kBombShot, {}},
+        {"Space", 65, ' ', Qt::Key_Space, kPlain, 0, {}, kMissileShot, {}},
+        // Force an event.
+        {"Delete", 119, 0xffff, Qt::Key_Delete, kPlain, 0, {}, {}, SkyEvent::Thunder1},
+        {"Insert", 118, 0xff63, Qt::Key_Insert, kPlain, 0, {}, {}, SkyEvent::Thunder2},
+        {"keypad -", 82, 0xffad, Qt::Key_Minus, kKeypad, 0, {}, {}, SkyEvent::Sequence},
+        {"keypad +", 86, 0xffab, Qt::Key_Plus, kKeypad, 0, {}, {}, SkyEvent::Direction},
+        // The keypad's digits with Num Lock on do nothing.
+        {"keypad 9", 81, 0xffb9, Qt::Key_9, kKeypad, kNumLock, {}, {}, {}},
+        {"keypad 5", 84, 0xffb5, Qt::Key_5, kKeypad, kNumLock, {}, {}, {}},
+    };
+    constexpr float kStart = 3;  // the heading of the user's jet before a key that does not steer
+    for (const PlayKey& key : keys) {
+        // A steering key turns the jet one step a press: four turn it round from the opposite heading.
+        const float start = key.heading ? std::fmod(*key.heading + 4, 8.0f) : kStart;
+        const int presses = key.heading ? 4 : 1;
+        KeyOutcome expected{key.heading.value_or(start), false, {}, key.event};
+        if (key.shot) expected.shots = {*key.shot};
+        for (const Delivery delivery : {Delivery::ByKeycode, Delivery::ByQtKey}) {
+            EXPECT_EQ(Press(key, delivery, start, presses), expected)
+                << key.what << (delivery == Delivery::ByKeycode ? ", by its keycode" : ", by Qt's key");
+        }
+    }
 }
 
 TEST_F(PlayingSaver, EventKeysForceTheirEventAtOnce) {

@@ -109,9 +109,13 @@ TEST(LoadSequences, TheLastJetAndLastStepAreRoundedHalvesToEven) {
     }
 }
 
+// "F0", "F1", ...: appended, as a literal added to a number's text is, to gcc 12 at -O3,
+// an overlapping copy (-Wrestrict).
+std::string RecordName(int r) { return std::string("F").append(std::to_string(r)); }
+
 std::string Records(int count) {
     std::string text;
-    for (int r = 0; r < count; ++r) text += UniformRecord("F" + std::to_string(r), 1, 1);
+    for (int r = 0; r < count; ++r) text += UniformRecord(RecordName(r), 1, 1);
     return text;
 }
 
@@ -126,7 +130,7 @@ TEST(LoadSequences, AtMostTwentyFormationsAreRead) {
         EXPECT_EQ(load.kept, c.kept) << c.records;
         EXPECT_EQ(load.unread, c.unread) << c.records;
         EXPECT_EQ(rig.world.Formations.SeqLast, c.kept - 1) << c.records;
-        for (int r = 0; r < c.kept; ++r) EXPECT_EQ(rig.world.Formations.SeqName[r], "F" + std::to_string(r));
+        for (int r = 0; r < c.kept; ++r) EXPECT_EQ(rig.world.Formations.SeqName[r], RecordName(r));
     }
 }
 

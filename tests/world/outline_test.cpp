@@ -66,8 +66,14 @@ TEST(DottedRoundRect, RunsThreePixelsOnThreeOffAlongEachEdge) {
     const Surface surface = CellOutline();
     // The top edge between the corners starts the pattern; the other edges carry it on.
     for (int x = 61; x <= 238; ++x) EXPECT_EQ(surface.pixel(x, 50) == kInk, (x - 61) % 6 < 3) << x;
-    for (const auto& [fixed, vertical] : {std::pair{249, false}, std::pair{50, true}, std::pair{249, true}}) {
-        auto ink = [&](int at) { return (vertical ? surface.pixel(fixed, at) : surface.pixel(at, fixed)) == kInk; };
+    struct Edge {
+        int fixed;  // the row of a horizontal edge, the column of a vertical one
+        bool vertical;
+    };
+    for (const Edge& edge : {Edge{249, false}, Edge{50, true}, Edge{249, true}}) {
+        auto ink = [&](int at) {
+            return (edge.vertical ? surface.pixel(edge.fixed, at) : surface.pixel(at, edge.fixed)) == kInk;
+        };
         int inkedInPeriod = 0;
         for (int at = 61; at < 67; ++at) inkedInPeriod += ink(at);
         EXPECT_EQ(inkedInPeriod, 3);
