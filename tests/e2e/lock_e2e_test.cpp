@@ -43,10 +43,6 @@ QProcess& StartLockedSaver(SaverSession& session) {
     return saver;
 }
 
-bool EndsWithStatus0(SaverSession& session, QProcess& process) {
-    return session.Ended(process) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-}
-
 TEST(LockProgram, HoldsKeyboardAndPointerAndLetsNothingPastThePassword) {
     SaverSession session;
     SetPassword(session);
@@ -111,7 +107,7 @@ TEST(LockProgram, TakesTheGrabsOnceAnotherClientLetsGo) {
     ASSERT_TRUE(session.x.waitForWindow(kCheckDialog));
     session.Type(*session.x.waitForWindow(kCheckDialog), kSecret);
     session.x.run("xdotool", {"key", "Return"});
-    EXPECT_TRUE(EndsWithStatus0(session, saver));
+    EXPECT_TRUE(session.EndedWithStatus0(saver));
 }
 
 TEST(LockProgram, PlayAndPreviewLeaveKeyboardAndPointerAlone) {
@@ -123,7 +119,7 @@ TEST(LockProgram, PlayAndPreviewLeaveKeyboardAndPointerAlone) {
     QThread::msleep(500);
     EXPECT_EQ(GrabsOfAnotherClient(session), kBothGranted);
     session.x.pressKey(*window, "Escape");
-    ASSERT_TRUE(EndsWithStatus0(session, play));  // through the gate: no report with DisplayStat 0
+    ASSERT_TRUE(session.EndedWithStatus0(play));  // through the gate: no report with DisplayStat 0
 
     QProcess host;
     host.setProcessEnvironment(session.x.environment());
@@ -136,7 +132,7 @@ TEST(LockProgram, PlayAndPreviewLeaveKeyboardAndPointerAlone) {
     EXPECT_EQ(GrabsOfAnotherClient(session), kBothGranted);
     host.kill();
     host.waitForFinished();
-    EXPECT_TRUE(EndsWithStatus0(session, preview));
+    EXPECT_TRUE(session.EndedWithStatus0(preview));
 }
 
 // A real window manager: its shortcuts must neither close the saver nor bring another window
@@ -206,7 +202,7 @@ TEST(LockProgram, WindowManagerShortcutsNeitherCloseTheSaverNorSwitchAway) {
     ASSERT_TRUE(check);
     session.Type(*check, kSecret);
     session.x.run("xdotool", {"key", "Return"});
-    EXPECT_TRUE(EndsWithStatus0(session, saver));
+    EXPECT_TRUE(session.EndedWithStatus0(saver));
     other.kill();
     other.waitForFinished();
 }
@@ -231,7 +227,7 @@ TEST(LockProgram, EndsInOrderOnTheSignalsThatEndASession) {
         ASSERT_TRUE(session.x.waitForWindow(kCheckDialog));
         ASSERT_EQ(session.Stored("IsRunning"), "1");
         ::kill(static_cast<pid_t>(saver.processId()), signalNumber);
-        ASSERT_TRUE(EndsWithStatus0(session, saver));
+        ASSERT_TRUE(session.EndedWithStatus0(saver));
         EXPECT_EQ(session.Stored("IsRunning"), "0");
         ASSERT_TRUE(partner.waitForReadyRead(2000)) << "no leave notice";
         EXPECT_EQ(partner.receiveDatagram().data(), QByteArray("E"));
