@@ -87,15 +87,18 @@ long RegistryFile::write(const Change& change, const std::function<void(const Re
 
 // Every write reads the file afresh under the exclusive lock, so that values other processes
 // wrote in between survive; `make` builds the new file from that text. The file is replaced
-// only when its text changed.
+// only when its text changed. Without the lock nothing is written, and the failure names the
+// lock file.
 RegistryFile::Written RegistryFile::rewrite(
     const std::function<long(const std::string& before, RegeditDocument& after)>& make) const {
     Written written;
     written.status = ERROR_ACCESS_DENIED;
     written.file = file();
     if (!CreatePrivateFolder(FolderOf(written.file), written.error)) return written;
-    const FileLock lock(LockPathOf(written.file), LockMode::Exclusive);
+    const fs::path lockFile = LockPathOf(written.file);
+    const FileLock lock(lockFile, LockMode::Exclusive);
     if (!lock.held()) {
+        written.file = lockFile;
         written.error = lock.error();
         return written;
     }

@@ -1,9 +1,8 @@
 #include "platform/whole_file.h"
 
 #include <algorithm>
-#include <climits>
 #include <cerrno>
-#include <fstream>
+#include <climits>
 #include <system_error>
 #include <utility>
 
@@ -15,9 +14,9 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <cerrno>
 #endif
+
+#include "platform/regular_file.h"
 
 namespace vorlan {
 namespace {
@@ -28,6 +27,10 @@ namespace fs = std::filesystem;
 
 int CreateNewFile(const fs::path& path) {
     return _wopen(path.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT, _S_IREAD | _S_IWRITE);
+}
+
+int ReadSome(int file, char* bytes, size_t size) {
+    return _read(file, bytes, static_cast<unsigned>(std::min<size_t>(size, INT_MAX)));
 }
 
 bool WriteAll(int file, std::string_view bytes) {
@@ -54,6 +57,14 @@ int CreateNewFile(const fs::path& path) {
     return file;
 }
 
+ssize_t ReadSome(int file, char* bytes, size_t size) {
+    ssize_t read = 0;
+    do {
+        read = ::read(file, bytes, size);
+    } while (read < 0 && errno == EINTR);
+    return read;
+}
+
 bool WriteAll(int file, std::string_view bytes) {
     while (!bytes.empty()) {
         const ssize_t written = ::write(file, bytes.data(), bytes.size());
@@ -77,11 +88,6 @@ void FlushFolder(const fs::path& folder) {
 
 #endif
 
-// What the last failed system call said; an unknown failure when it said nothing.
-std::error_code SystemError() {
-    return std::error_code(errno != 0 ? errno : EIO, std::generic_category());
-}
-
 }  // namespace
 
 fs::path FolderOf(const fs::path& file) { return file.has_parent_path() ? file.parent_path() : fs::path("."); }
@@ -100,29 +106,23 @@ fs::path ThroughLinks(fs::path path) {
 }
 
 FileRead ReadWholeFile(const fs::path& path, std::string& text, std::error_code& error) {
-    if (std::error_code ignored; fs::is_directory(path, ignored)) {  // opens, but has no bytes to read
-        error = std::make_error_code(std::errc::is_a_directory);
-        return FileRead::Failed;
-    }
-    errno = 0;
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) {
-        error = SystemError();
+    const int file = OpenRegularFile(path, FileOpen::Read, error);
+    if (file < 0) {
         std::error_code looking;
         const bool exists = fs::exists(path, looking);
         return exists || looking ? FileRead::Failed : FileRead::Missing;
     }
-    const std::streamoff size = in.tellg();
     std::string bytes;
-    if (size > 0) {
-        bytes.resize(static_cast<size_t>(size));
-        in.seekg(0);
-        in.read(bytes.data(), size);
+    char chunk[1 << 16];
+    for (;;) {
+        errno = 0;
+        const auto read = ReadSome(file, chunk, sizeof chunk);
+        if (read < 0) error = SystemError();
+        if (read <= 0) break;
+        bytes.append(chunk, static_cast<size_t>(read));
     }
-    if (!in) {
-        error = SystemError();
-        return FileRead::Failed;
-    }
+    CloseFile(file);
+    if (error) return FileRead::Failed;
     text = std::move(bytes);
     return FileRead::Read;
 }

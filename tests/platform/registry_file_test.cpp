@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -10,6 +11,8 @@
 #include <sstream>
 #include <string>
 
+#include "platform/whole_file.h"
+#include "support/hang_guard.h"
 #include "support/temp_dir.h"
 
 namespace vorlan {
@@ -433,6 +436,60 @@ TEST_F(RegistryFileTest, ALinkedFileIsWrittenThroughTheLinkBesideItsTarget) {
     EXPECT_EQ(ModeOf(target), 0600u);
     EXPECT_FALSE(fs::exists(dir / "config" / "registry.reg.tmp"));
     EXPECT_FALSE(fs::exists(dir / "dotfiles" / "vorlan.reg.tmp"));
+}
+
+// Whatever stands at the path but a file is never waited on (a FIFO would wait for a writer for
+// good) nor replaced: a read fails as for a file that cannot be read, and a write says why.
+TEST_F(RegistryFileTest, WhatIsNoRegularFileIsNeitherWaitedOnNorReplaced) {
+    const testing::HangGuard guard(60);
+    const fs::path fifo = dir / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    fs::create_symlink(fifo, dir / "link.reg");
+    fs::create_directories(dir / "folder.reg");
+    const fs::path lockedByAFifo = dir / "locked.reg";
+    testing::WriteFile(lockedByAFifo, "REGEDIT4\n\n"s + kKeyLine + "\n\"Value\"=\"stored\"\n");
+    ASSERT_EQ(::mkfifo(LockPathOf(lockedByAFifo).c_str(), 0600), 0);
+    const fs::path device = dir / "device.reg";  // a null device of our own, where the system lets us make one
+    const bool devices = ::mknod(device.c_str(), S_IFCHR | 0600, makedev(1, 3)) == 0;
+
+    const struct {
+        const char* what;
+        fs::path path;   // the registry file's
+        fs::path thing;  // what stands there, which must stay as it is
+        long read;
+        fs::path failed;  // the file a failed write names
+        const char* reason;
+    } cases[] = {
+        {"a FIFO", fifo, fifo, ERROR_ACCESS_DENIED, fifo, "Not a regular file"},
+        {"a link to a FIFO", dir / "link.reg", fifo, ERROR_ACCESS_DENIED, fifo, "Not a regular file"},
+        {"a folder", dir / "folder.reg", dir / "folder.reg", ERROR_ACCESS_DENIED, dir / "folder.reg", "Is a directory"},
+        {"a FIFO as its lock file", lockedByAFifo, LockPathOf(lockedByAFifo), ERROR_SUCCESS, LockPathOf(lockedByAFifo),
+         "Not a regular file"},
+        {"a device", device, device, ERROR_ACCESS_DENIED, device, "Not a regular file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.path == device && !devices) continue;
+        const fs::file_type type = fs::symlink_status(c.thing).type();
+        const std::string lockedText = testing::ReadFile(lockedByAFifo);
+        RegistryFile registry(c.path);
+
+        HKEY key = 0;
+        EXPECT_EQ(registry.RegOpenKeyA(HKEY_CURRENT_USER, kKey, &key), c.read);
+        registry.RegCloseKey(key);
+        EXPECT_NE(Set(registry, kKey, "New", REG_SZ, "1"), ERROR_SUCCESS);
+        RegistryFile::Batch batch(registry);
+        Set(registry, kKey, "New", REG_SZ, "1");
+        const std::optional<WriteFailure> failure = batch.commit();
+        ASSERT_TRUE(failure);
+        EXPECT_EQ(failure->file, c.failed);
+        EXPECT_EQ(failure->reason, c.reason);
+
+        EXPECT_EQ(fs::symlink_status(c.thing).type(), type);
+        EXPECT_TRUE(fs::is_symlink(dir / "link.reg"));
+        EXPECT_EQ(testing::ReadFile(lockedByAFifo), lockedText);
+        EXPECT_FALSE(fs::exists(fs::path(c.path) += ".tmp"));
+    }
 }
 
 TEST_F(RegistryFileTest, ABatchReachesTheFileInOneWriteAtItsCommit) {
