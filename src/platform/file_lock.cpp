@@ -153,6 +153,16 @@ void FileLock::release() {
     state_ = State::None;
 }
 
+FileLock PatientLocks::take(const std::filesystem::path& path, LockMode mode) {
+    const bool stuck = stuck_ == path;
+    FileLock lock = FileLock::WaitFor(path, mode, stuck ? std::chrono::milliseconds(0) : patience_);
+    if (lock.busy())
+        stuck_ = path;
+    else if (stuck)
+        stuck_.reset();
+    return lock;
+}
+
 bool CreatePrivateFolder(const std::filesystem::path& folder, std::error_code& error) {
     error.clear();
     if (folder.empty() || std::filesystem::is_directory(folder, error)) return true;

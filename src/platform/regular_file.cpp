@@ -22,6 +22,7 @@ public:
     std::string message(int error) const override {
         switch (static_cast<FileError>(error)) {
             case FileError::NotARegularFile: return "Not a regular file";
+            case FileError::LockedByAnother: return "Held by another process";
         }
         return "Unknown file error";
     }

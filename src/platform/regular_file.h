@@ -10,6 +10,7 @@ namespace vorlan {
 // Our own reasons why a file could not be used, beside the system's.
 enum class FileError {
     NotARegularFile = 1,
+    LockedByAnother,
 };
 std::error_code make_error_code(FileError error);
 

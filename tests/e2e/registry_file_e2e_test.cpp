@@ -1,13 +1,17 @@
-// What stands at the registry file's path, as the real program meets it: a FIFO where a file should be.
+// The registry file's path and lock as the real program meets them: a lock another process keeps,
+// a FIFO where a file should be.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QElapsedTimer>
 #include <QThread>
 #include <csignal>
 #include <filesystem>
+#include <iostream>
 
 #include "dialogs/form_layout.h"
+#include "platform/file_lock.h"
 #include "platform/password.h"
 #include "platform/whole_file.h"
 #include "saver_session.h"
@@ -47,6 +51,34 @@ void ExpectRefusedSave(SaverSession& session, QProcess& program) {
     EXPECT_FALSE(session.Ended(program, 500)) << "the dialog closed as if saved";
     session.x.run("xdotool", {"key", "Escape"});
     EXPECT_TRUE(session.EndedWithStatus0(program));
+}
+
+// Another process holds the lock for good, as a writer that hangs would: each wait for it is
+// bounded, and a lock found held that long is not waited for again.
+TEST(RegistryFileProgram, WhileAnotherProcessHoldsTheLockTheSaverShowsWithinThreeSeconds) {
+    SaverSession session;
+    session.Store("DisplayStat", " 0");
+    const FileLock writer(LockPathOf(session.file.path()), LockMode::Exclusive);
+    ASSERT_TRUE(writer.held());
+    QElapsedTimer clock;
+    clock.start();
+    QProcess& saver = session.Start({"/s"});
+    ASSERT_TRUE(session.x.waitForWindow(kSaverWindow)) << "the saver did not show";
+    std::cout << "the saver showed " << clock.elapsed() << " ms after its start\n";
+    EXPECT_LT(clock.elapsed(), 3000);
+    session.x.run("xdotool", {"key", "Escape"});
+    EXPECT_TRUE(session.EndedWithStatus0(saver));
+}
+
+TEST(RegistryFileProgram, WhileAnotherProcessHoldsTheLockOkSaysTheSettingsWereNotSaved) {
+    SaverSession session;
+    session.Store("PlaneNum", " 5");
+    const std::string before = testing::ReadFile(session.file.path());
+    const FileLock writer(LockPathOf(session.file.path()), LockMode::Exclusive);
+    ASSERT_TRUE(writer.held());
+    QProcess& program = session.Start({"/c"});
+    ExpectRefusedSave(session, program);
+    EXPECT_EQ(testing::ReadFile(session.file.path()), before);
 }
 
 // A FIFO waits for a writer as long as it takes: the saver must neither wait on one at start

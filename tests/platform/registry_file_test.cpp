@@ -4,13 +4,16 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <iostream>
 #include <optional>
 #include <sstream>
 #include <string>
 
+#include "platform/file_lock.h"
 #include "platform/whole_file.h"
 #include "support/hang_guard.h"
 #include "support/temp_dir.h"
@@ -82,6 +85,17 @@ protected:
         return stored;
     }
     Stored Get(const std::string& name) { return Get(kKey, name); }
+
+    // "Value" as this object sees it now, through its snapshot or its memory of a stuck lock.
+    static std::string ValueThrough(RegistryFile& registry) {
+        HKEY key = 0;
+        std::string bytes(16, '\0');
+        auto size = static_cast<uint32_t>(bytes.size());
+        registry.RegOpenKeyA(HKEY_CURRENT_USER, kKey, &key);
+        registry.RegQueryValueExA(key, "Value", nullptr, reinterpret_cast<uint8_t*>(bytes.data()), &size);
+        registry.RegCloseKey(key);
+        return bytes.substr(0, size);
+    }
 
     std::string Text() const { return testing::ReadFile(file()); }
 
@@ -492,6 +506,41 @@ TEST_F(RegistryFileTest, WhatIsNoRegularFileIsNeitherWaitedOnNorReplaced) {
     }
 }
 
+// Another holds the lock past the patience, as a writer that hangs would: a write gives up and
+// says so, and nothing is written without the lock; reads go ahead; once the lock is free, writes
+// work again. Later calls do not wait for the lock again, so they take no time to speak of.
+TEST_F(RegistryFileTest, AWriterGivesUpOnALockHeldElsewhereAndWritesOnceItIsFree) {
+    const testing::HangGuard guard(60);
+    ASSERT_EQ(Set("Value", REG_SZ, "before"), ERROR_SUCCESS);
+    const std::string before = Text();
+    RegistryFile program(file());
+    auto since = [](std::chrono::steady_clock::time_point start) {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+    };
+
+    std::optional<FileLock> elsewhere(std::in_place, LockPathOf(file()), LockMode::Exclusive);
+    ASSERT_TRUE(elsewhere->held());
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_NE(Set(program, kKey, "Value", REG_SZ, "blocked"), ERROR_SUCCESS);
+    std::cout << "the first write gave up after " << since(start) << " ms\n";
+    start = std::chrono::steady_clock::now();
+    EXPECT_EQ(ValueThrough(program), "before");
+    {
+        RegistryFile::Batch batch(program);
+        Set(program, kKey, "Value", REG_SZ, "batched");
+        const std::optional<WriteFailure> failure = batch.commit();
+        ASSERT_TRUE(failure);
+        EXPECT_EQ(failure->file, LockPathOf(file()));
+        EXPECT_EQ(failure->reason, "Held by another process");
+    }
+    std::cout << "a read and a batch after it took " << since(start) << " ms\n";
+    EXPECT_EQ(Text(), before);
+
+    elsewhere.reset();
+    EXPECT_EQ(Set(program, kKey, "Value", REG_SZ, "after"), ERROR_SUCCESS);
+    EXPECT_EQ(Get("Value").bytes, "after");
+}
+
 TEST_F(RegistryFileTest, ABatchReachesTheFileInOneWriteAtItsCommit) {
     ASSERT_EQ(Set("Kept", REG_SZ, "x"), ERROR_SUCCESS);
     const std::string before = Text();
@@ -564,21 +613,12 @@ TEST_F(RegistryFileTest, ABatchThatCannotBeWrittenSaysWhyAndLeavesTheFile) {
 TEST_F(RegistryFileTest, KeysOpenedInASnapshotSeeTheFileAsItWasAtItsStart) {
     ASSERT_EQ(Set("Value", REG_SZ, "first"), ERROR_SUCCESS);
     RegistryFile reader(file());
-    auto read = [&] {
-        HKEY key = 0;
-        std::string bytes(16, '\0');
-        auto size = static_cast<uint32_t>(bytes.size());
-        reader.RegOpenKeyA(HKEY_CURRENT_USER, kKey, &key);
-        reader.RegQueryValueExA(key, "Value", nullptr, reinterpret_cast<uint8_t*>(bytes.data()), &size);
-        reader.RegCloseKey(key);
-        return bytes.substr(0, size);
-    };
     {
         const RegistryFile::Snapshot snapshot(reader);
         ASSERT_EQ(Set("Value", REG_SZ, "second"), ERROR_SUCCESS);
-        EXPECT_EQ(read(), "first");
+        EXPECT_EQ(ValueThrough(reader), "first");
     }
-    EXPECT_EQ(read(), "second");
+    EXPECT_EQ(ValueThrough(reader), "second");
 }
 
 class EnvironmentOverride {
