@@ -25,8 +25,12 @@ namespace fs = std::filesystem;
 
 #ifdef _WIN32
 
-int CreateNewFile(const fs::path& path) {
-    return _wopen(path.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT, _S_IREAD | _S_IWRITE);
+int CreateNewFile(const fs::path& path, fs::perms mode) {
+    const int file =
+        _wopen(path.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT, _S_IREAD | _S_IWRITE);
+    std::error_code ignored;  // only the read-only flag can be kept here
+    if (file >= 0) fs::permissions(path, mode, ignored);
+    return file;
 }
 
 int ReadSome(int file, char* bytes, size_t size) {
@@ -45,12 +49,13 @@ bool WriteAll(int file, std::string_view bytes) {
 bool FlushToDisk(int file) { return _commit(file) == 0; }
 bool CloseFile(int file) { return _close(file) == 0; }
 void FlushFolder(const fs::path&) {}
+bool SystemLetsUsWrite(const fs::path& path) { return _waccess(path.c_str(), 2) == 0; }
 
 #else
 
-int CreateNewFile(const fs::path& path) {
+int CreateNewFile(const fs::path& path, fs::perms mode) {
     const int file = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (file >= 0 && ::fchmod(file, 0600) != 0) {  // whatever the umask
+    if (file >= 0 && ::fchmod(file, static_cast<mode_t>(mode)) != 0) {  // whatever the umask
         ::close(file);
         return -1;
     }
@@ -86,7 +91,32 @@ void FlushFolder(const fs::path& folder) {
     ::close(file);
 }
 
+// As this process's effective user and groups, read-only mounts and access lists included.
+bool SystemLetsUsWrite(const fs::path& path) { return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0; }
+
 #endif
+
+constexpr fs::perms kNewFileMode = fs::perms::owner_read | fs::perms::owner_write;
+constexpr fs::perms kAnyWrite = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+
+// The mode the new file takes: the old file's, or private for a file that was not there. A file
+// that is no regular file, or that the user made read-only, is not replaced. The superuser passes
+// every permission check, so a mode that lets nobody write is read-only whoever we are.
+std::error_code ModeToKeep(const fs::path& path, fs::perms& mode) {
+    std::error_code error;
+    const fs::file_status old = fs::status(path, error);
+    if (old.type() == fs::file_type::not_found) {
+        mode = kNewFileMode;
+        return {};
+    }
+    if (error) return error;
+    if (const std::error_code kind = WhyNotAPlainFile(old.type())) return kind;
+    errno = 0;
+    if (!SystemLetsUsWrite(path)) return SystemError();
+    if ((old.permissions() & kAnyWrite) == fs::perms::none) return std::make_error_code(std::errc::permission_denied);
+    mode = old.permissions() & fs::perms::all;
+    return {};
+}
 
 }  // namespace
 
@@ -129,11 +159,13 @@ FileRead ReadWholeFile(const fs::path& path, std::string& text, std::error_code&
 
 // The caller holds the exclusive lock: the temporary file's name is the same for every writer.
 std::error_code ReplaceFile(const fs::path& path, std::string_view contents) {
+    fs::perms mode{};
+    if (const std::error_code refused = ModeToKeep(path, mode)) return refused;
     const fs::path temporary = fs::path(path) += ".tmp";
     errno = 0;
     std::error_code error;
     fs::remove(temporary, error);  // left by a writer that died
-    const int file = CreateNewFile(temporary);
+    const int file = CreateNewFile(temporary, mode);
     if (file < 0) return SystemError();
     if (!WriteAll(file, contents) || !FlushToDisk(file)) error = SystemError();
     if (!CloseFile(file) && !error) error = SystemError();

@@ -20,7 +20,9 @@ std::filesystem::path ThroughLinks(std::filesystem::path path);
 // and `text` is left alone. What is no regular file (a FIFO, a device, a folder) is Failed, never waited on.
 FileRead ReadWholeFile(const std::filesystem::path& path, std::string& text, std::error_code& error);
 // Swaps in a new file written beside the old one, so that a reader or a crash sees the old or the new whole.
-// Gives the system's reason when it could not; the old file is then untouched.
+// The new file keeps the old one's mode; without an old one it is private (0600). What is no regular file,
+// and a file whose mode lets nobody write it, is not replaced. Gives the reason when it could not; the old
+// file is then untouched.
 std::error_code ReplaceFile(const std::filesystem::path& path, std::string_view contents);
 
 }  // namespace vorlan

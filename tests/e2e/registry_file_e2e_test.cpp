@@ -1,5 +1,5 @@
 // The registry file's path and lock as the real program meets them: a lock another process keeps,
-// a FIFO where a file should be.
+// a FIFO where a file should be, a file made read-only.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -26,6 +26,12 @@ const QString kSaverWindow = QStringLiteral("^Screen saver$");
 const QString kSettingsDialog = QStringLiteral("^Vorlan Screen Saver$");
 const QString kCheckDialog = QStringLiteral("^Screen Saver Password$");
 constexpr char kSecret[] = "Secret 42";
+
+unsigned ModeOf(const fs::path& path) {
+    struct stat status {};
+    ::stat(path.c_str(), &status);
+    return status.st_mode & 0777;
+}
 
 void Terminate(QProcess& process) { ::kill(static_cast<pid_t>(process.processId()), SIGTERM); }
 
@@ -144,6 +150,45 @@ TEST(RegistryFileProgram, AFifoSwappedInWhileTheSaverRunsLeavesItAnswering) {
     Terminate(saver);
     EXPECT_TRUE(session.EndedWithStatus0(saver)) << "the saver did not end on SIGTERM";
     EXPECT_TRUE(fs::is_fifo(file));
+}
+
+// A save keeps the file's mode, and a file its user made read-only is not replaced: the same for
+// an ordinary user and for the superuser, who may write any file but keeps to the mode here.
+TEST(RegistryFileProgram, OkKeepsTheFilesModeAndRefusesAReadOnlyFile) {
+    constexpr uid_t kNobody = 65534;
+    const struct {
+        bool asNobody;
+        unsigned mode;
+        bool saved;
+    } cases[] = {{true, 0644, true}, {true, 0444, false}, {false, 0644, true}, {false, 0444, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << (c.asNobody ? "nobody " : "this user ") << std::oct << c.mode);
+        if (c.asNobody && ::geteuid() != 0) continue;  // only the superuser can run the program as another
+        SaverSession session;
+        session.Store("PlaneNum", " 5");
+        const fs::path file = session.file.path();
+        fs::permissions(file, static_cast<fs::perms>(c.mode), fs::perm_options::replace);
+        if (c.asNobody) {
+            ASSERT_EQ(::chown(session.dir.path().c_str(), kNobody, kNobody), 0);
+            for (const fs::directory_entry& entry : fs::directory_iterator(session.dir.path()))
+                ASSERT_EQ(::chown(entry.path().c_str(), kNobody, kNobody), 0);
+            session.launcher = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+        }
+        const std::string before = testing::ReadFile(file);
+        QProcess& program = session.Start({"/c"});
+        if (c.saved) {
+            const auto dialog = session.x.waitForWindow(kSettingsDialog);
+            ASSERT_TRUE(dialog) << "no settings dialog appeared";
+            ASSERT_TRUE(ClickOk(session, *dialog));
+            EXPECT_TRUE(session.EndedWithStatus0(program));
+            EXPECT_EQ(session.Stored("TimeInt"), " 1") << "the settings were not saved";
+            EXPECT_EQ(session.Stored("PlaneNum"), " 5");
+        } else {
+            ExpectRefusedSave(session, program);
+            EXPECT_EQ(testing::ReadFile(file), before);
+        }
+        EXPECT_EQ(ModeOf(file), c.mode);
+    }
 }
 
 }  // namespace

@@ -191,13 +191,36 @@ TEST_F(RegistryFileTest, CreatingAKeyMakesItsParentsTheFileAndAPrivateFolder) {
     EXPECT_EQ(untouched, 77u);
 }
 
-TEST_F(RegistryFileTest, RewritingKeepsTheFilePrivateWhateverItsModeWas) {
-    ASSERT_EQ(Set("a", REG_SZ, "1"), ERROR_SUCCESS);
-    fs::permissions(file(),
-                    fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
-    ASSERT_EQ(Set("a", REG_SZ, "2"), ERROR_SUCCESS);
-    EXPECT_EQ(ModeOf(file()), 0600u);
-    EXPECT_FALSE(fs::exists(fs::path(file()) += ".tmp"));
+// A new file is private (above); a file that is there keeps its mode, and one whose mode lets
+// nobody write it is left alone, by the superuser too, who passes every permission check.
+TEST_F(RegistryFileTest, RewritingKeepsTheFilesModeAndLeavesAFileNobodyMayWrite) {
+    const struct {
+        unsigned mode;
+        bool written;
+    } cases[] = {{0600, true}, {0644, true}, {0640, true}, {0444, false}, {0400, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << std::oct << c.mode);
+        fs::remove(file());
+        ASSERT_EQ(Set("a", REG_SZ, "1"), ERROR_SUCCESS);
+        fs::permissions(file(), static_cast<fs::perms>(c.mode), fs::perm_options::replace);
+        const std::string before = Text();
+
+        EXPECT_EQ(Set("a", REG_SZ, "2") == ERROR_SUCCESS, c.written);
+        RegistryFile::Batch batch(writer);
+        Set("b", REG_SZ, "3");
+        const std::optional<WriteFailure> failure = batch.commit();
+        EXPECT_EQ(failure.has_value(), !c.written);
+        if (failure) {
+            EXPECT_EQ(failure->reason, "Permission denied");
+        }
+
+        EXPECT_EQ(ModeOf(file()), c.mode);
+        EXPECT_EQ(Get("a").bytes, c.written ? "2" : "1");
+        if (!c.written) {
+            EXPECT_EQ(Text(), before);
+        }
+        EXPECT_FALSE(fs::exists(fs::path(file()) += ".tmp"));
+    }
 }
 
 TEST_F(RegistryFileTest, AMissingFileKeyOrValueIsNotFoundAndLeavesTheOutputsAlone) {
@@ -438,6 +461,7 @@ TEST_F(RegistryFileTest, ALinkedFileIsWrittenThroughTheLinkBesideItsTarget) {
     fs::create_directories(dir / "dotfiles");
     const fs::path target = dir / "dotfiles" / "vorlan.reg";
     testing::WriteFile(target, "REGEDIT4\n\n"s + kKeyLine + "\n\"Kept\"=\"x\"\n");
+    fs::permissions(target, static_cast<fs::perms>(0640), fs::perm_options::replace);
     fs::create_directories(dir / "config");
     const fs::path link = dir / "config" / "registry.reg";
     fs::create_symlink(fs::path("..") / "dotfiles" / "vorlan.reg", link);  // relative, as dotfile managers make them
@@ -447,7 +471,7 @@ TEST_F(RegistryFileTest, ALinkedFileIsWrittenThroughTheLinkBesideItsTarget) {
     EXPECT_TRUE(fs::is_symlink(link)) << "the link was replaced by a plain file";
     EXPECT_TRUE(HasLine(testing::ReadFile(target), "\"New\"=\"1\""));
     EXPECT_TRUE(HasLine(testing::ReadFile(target), "\"Kept\"=\"x\""));
-    EXPECT_EQ(ModeOf(target), 0600u);
+    EXPECT_EQ(ModeOf(target), 0640u);
     EXPECT_FALSE(fs::exists(dir / "config" / "registry.reg.tmp"));
     EXPECT_FALSE(fs::exists(dir / "dotfiles" / "vorlan.reg.tmp"));
 }
