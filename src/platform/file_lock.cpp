@@ -14,6 +14,8 @@
 #include <cerrno>
 #endif
 
+#include "platform/regular_file.h"
+
 namespace vorlan {
 namespace {
 
@@ -23,17 +25,21 @@ enum class Outcome { Held, Busy, Failed };
 
 HANDLE AsHandle(intptr_t file) { return reinterpret_cast<HANDLE>(file); }
 
-intptr_t OpenLockFile(const std::filesystem::path& path) {
+std::error_code LastError() { return std::error_code(static_cast<int>(GetLastError()), std::system_category()); }
+
+intptr_t OpenLockFile(const std::filesystem::path& path, std::error_code& error) {
     // Never inherited: a lock must die with the process that took it.
     HANDLE file =
         CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                     nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    return file == INVALID_HANDLE_VALUE ? -1 : reinterpret_cast<intptr_t>(file);
+    if (file == INVALID_HANDLE_VALUE) {
+        error = LastError();
+        return -1;
+    }
+    return reinterpret_cast<intptr_t>(file);
 }
 
 void CloseLockFile(intptr_t file) { CloseHandle(AsHandle(file)); }
-
-std::error_code LastError() { return std::error_code(static_cast<int>(GetLastError()), std::system_category()); }
 
 Outcome Lock(intptr_t file, LockMode mode, bool wait) {
     DWORD flags = (mode == LockMode::Exclusive ? LOCKFILE_EXCLUSIVE_LOCK : 0) | (wait ? 0 : LOCKFILE_FAIL_IMMEDIATELY);
@@ -51,14 +57,15 @@ Outcome Share(intptr_t file) {
 
 #else
 
-intptr_t OpenLockFile(const std::filesystem::path& path) {
-    // Close-on-exec: a lock must die with the process that took it, not live on in its children.
-    return ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+// Close-on-exec: a lock must die with the process that took it, not live on in its children.
+// Whatever else stands at the path is no lock of ours, and is never waited on.
+intptr_t OpenLockFile(const std::filesystem::path& path, std::error_code& error) {
+    return OpenRegularFile(path, FileOpen::ReadWriteCreate, error);
 }
 
 void CloseLockFile(intptr_t file) { ::close(static_cast<int>(file)); }
 
-std::error_code LastError() { return std::error_code(errno != 0 ? errno : EIO, std::generic_category()); }
+std::error_code LastError() { return SystemError(); }
 
 Outcome Lock(intptr_t file, LockMode mode, bool wait) {
     const int operation = (mode == LockMode::Exclusive ? LOCK_EX : LOCK_SH) | (wait ? 0 : LOCK_NB);
@@ -98,12 +105,10 @@ FileLock FileLock::WaitFor(const std::filesystem::path& path, LockMode mode, std
     return FileLock(path, mode, patience);
 }
 
-FileLock::FileLock(const std::filesystem::path& path, LockMode mode, std::optional<std::chrono::milliseconds> patience)
-    : file_(OpenLockFile(path)) {
-    if (file_ == -1) {
-        error_ = LastError();
-        return;
-    }
+FileLock::FileLock(const std::filesystem::path& path, LockMode mode,
+                   std::optional<std::chrono::milliseconds> patience) {
+    file_ = OpenLockFile(path, error_);
+    if (file_ == -1) return;
     const Outcome outcome = patience ? LockWithin(file_, mode, *patience) : Lock(file_, mode, true);
     if (outcome == Outcome::Held) {
         state_ = State::Held;
@@ -146,6 +151,16 @@ void FileLock::release() {
     if (file_ != -1) CloseLockFile(file_);
     file_ = -1;
     state_ = State::None;
+}
+
+FileLock PatientLocks::take(const std::filesystem::path& path, LockMode mode) {
+    const bool stuck = stuck_ == path;
+    FileLock lock = FileLock::WaitFor(path, mode, stuck ? std::chrono::milliseconds(0) : patience_);
+    if (lock.busy())
+        stuck_ = path;
+    else if (stuck)
+        stuck_.reset();
+    return lock;
 }
 
 bool CreatePrivateFolder(const std::filesystem::path& folder, std::error_code& error) {

@@ -50,6 +50,19 @@ private:
     std::error_code error_;
 };
 
+// Takes locks for one owner with a bounded patience. A lock that another still holds after the whole
+// patience counts as stuck: later attempts at it do not wait again but try once, until one finds it free.
+class PatientLocks {
+public:
+    explicit PatientLocks(std::chrono::milliseconds patience) : patience_(patience) {}
+
+    FileLock take(const std::filesystem::path& path, LockMode mode);
+
+private:
+    std::chrono::milliseconds patience_;
+    std::optional<std::filesystem::path> stuck_;
+};
+
 // Creates a folder and its missing parents, each new one open to its owner only (0700).
 // On failure `error` holds the system's reason.
 bool CreatePrivateFolder(const std::filesystem::path& folder, std::error_code& error);

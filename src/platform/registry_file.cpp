@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/file_lock.h"
+#include "platform/regular_file.h"
 #include "platform/whole_file.h"
 
 namespace vorlan {
@@ -43,11 +44,11 @@ fs::path RegistryFile::file() const { return ThroughLinks(path_); }
 
 // Waits a little for a writer to finish, then reads the file as it stands: files are only ever
 // swapped in whole.
-RegistryFile::Reading RegistryFile::read() const {
+RegistryFile::Reading RegistryFile::read() {
     const fs::path target = file();
     FileLock lock;
     if (std::error_code error; fs::is_directory(FolderOf(target), error)) {
-        lock = FileLock::WaitFor(LockPathOf(target), LockMode::Shared, kReaderPatience);
+        lock = locks_.take(LockPathOf(target), LockMode::Shared);
     }
     Reading reading;
     std::error_code error;
@@ -61,7 +62,7 @@ RegistryFile::Reading RegistryFile::read() const {
 
 // Lets `use` look at the file as the keys opened now see it: the batch's copy, the snapshot,
 // or a fresh reading.
-long RegistryFile::view(const std::function<long(const RegeditDocument&)>& use) const {
+long RegistryFile::view(const std::function<long(const RegeditDocument&)>& use) {
     if (pending_) return use(pending_->document);
     if (snapshot_) return snapshot_->status == ERROR_SUCCESS ? use(snapshot_->document) : snapshot_->status;
     const Reading reading = read();
@@ -87,16 +88,19 @@ long RegistryFile::write(const Change& change, const std::function<void(const Re
 
 // Every write reads the file afresh under the exclusive lock, so that values other processes
 // wrote in between survive; `make` builds the new file from that text. The file is replaced
-// only when its text changed.
+// only when its text changed. Without the lock nothing is written, and the failure names the
+// lock file.
 RegistryFile::Written RegistryFile::rewrite(
-    const std::function<long(const std::string& before, RegeditDocument& after)>& make) const {
+    const std::function<long(const std::string& before, RegeditDocument& after)>& make) {
     Written written;
     written.status = ERROR_ACCESS_DENIED;
     written.file = file();
     if (!CreatePrivateFolder(FolderOf(written.file), written.error)) return written;
-    const FileLock lock(LockPathOf(written.file), LockMode::Exclusive);
+    const fs::path lockFile = LockPathOf(written.file);
+    const FileLock lock = locks_.take(lockFile, LockMode::Exclusive);
     if (!lock.held()) {
-        written.error = lock.error();
+        written.file = lockFile;
+        written.error = lock.busy() ? make_error_code(FileError::LockedByAnother) : lock.error();
         return written;
     }
     std::string before;

@@ -12,6 +12,7 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/file_lock.h"
 #include "platform/regedit_document.h"
 
 namespace vorlan {
@@ -40,9 +41,11 @@ struct WriteFailure {
 
 class RegistryFile {
 public:
-    // How long a reader waits for a writer to finish; files are swapped in whole, so after
-    // that it reads the file as it stands.
-    static constexpr std::chrono::milliseconds kReaderPatience{1500};
+    // How long a reader or a writer waits for another's lock. A reader then reads the file as it
+    // stands, since files are only ever swapped in whole; a writer gives up, since it never writes
+    // without the lock. Once a lock has outlasted it, later calls do not wait for it again until
+    // they find it free.
+    static constexpr std::chrono::milliseconds kLockPatience{1500};
 
     explicit RegistryFile(std::filesystem::path path);
 
@@ -119,15 +122,16 @@ private:
     };
 
     std::filesystem::path file() const;
-    Reading read() const;
-    long view(const std::function<long(const RegeditDocument&)>& use) const;
+    Reading read();
+    long view(const std::function<long(const RegeditDocument&)>& use);
     long write(const Change& change, const std::function<void(const RegeditDocument&)>& done);
-    Written rewrite(const std::function<long(const std::string& before, RegeditDocument& after)>& make) const;
+    Written rewrite(const std::function<long(const std::string& before, RegeditDocument& after)>& make);
     std::optional<WriteFailure> commit();
     OpenKey* find(HKEY key);
     HKEY remember(OpenKey key);
 
     std::filesystem::path path_;
+    PatientLocks locks_{kLockPatience};
     std::map<HKEY, OpenKey> open_;
     HKEY nextHandle_ = 1;
     std::optional<Reading> snapshot_;

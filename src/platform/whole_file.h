@@ -16,11 +16,13 @@ std::filesystem::path FolderOf(const std::filesystem::path& file);
 std::filesystem::path LockPathOf(const std::filesystem::path& file);
 // Follows symbolic links to the file they end at, which need not exist yet; any other path stays as it is.
 std::filesystem::path ThroughLinks(std::filesystem::path path);
-// Missing only when the file surely is not there; any other trouble is Failed, with the system's reason in
-// `error`, and `text` is left alone.
+// Missing only when the file surely is not there; any other trouble is Failed, with the reason in `error`,
+// and `text` is left alone. What is no regular file (a FIFO, a device, a folder) is Failed, never waited on.
 FileRead ReadWholeFile(const std::filesystem::path& path, std::string& text, std::error_code& error);
 // Swaps in a new file written beside the old one, so that a reader or a crash sees the old or the new whole.
-// Gives the system's reason when it could not; the old file is then untouched.
+// The new file keeps the old one's mode; without an old one it is private (0600). What is no regular file,
+// and a file whose mode lets nobody write it, is not replaced. Gives the reason when it could not; the old
+// file is then untouched.
 std::error_code ReplaceFile(const std::filesystem::path& path, std::string_view contents);
 
 }  // namespace vorlan

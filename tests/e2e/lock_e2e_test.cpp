@@ -44,10 +44,6 @@ QProcess& StartLockedSaver(SaverSession& session) {
     return saver;
 }
 
-bool EndsWithStatus0(SaverSession& session, QProcess& process) {
-    return session.Ended(process) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-}
-
 // Moves the mouse far enough to ask for the password; the dialog's window.
 std::optional<QString> AskForThePassword(SaverSession& session) {
     session.Move(203, 203);  // the first move the saver sees is only stored
@@ -62,7 +58,7 @@ void Unlock(SaverSession& session, QProcess& saver) {
     ASSERT_TRUE(check) << "Esc did not ask for the password";
     session.Type(*check, kSecret);
     session.x.run("xdotool", {"key", "Return"});
-    EXPECT_TRUE(EndsWithStatus0(session, saver));
+    EXPECT_TRUE(session.EndedWithStatus0(saver));
 }
 
 int DifferingPixels(const QImage& screen, const QImage& picture, const QRect& place) {
@@ -212,7 +208,7 @@ TEST(LockProgram, PlayAndPreviewLeaveKeyboardAndPointerAlone) {
     QThread::msleep(500);
     EXPECT_EQ(GrabsOfAnotherClient(session), kBothGranted);
     session.x.pressKey(*window, "Escape");
-    ASSERT_TRUE(EndsWithStatus0(session, play));  // through the gate: no report with DisplayStat 0
+    ASSERT_TRUE(session.EndedWithStatus0(play));  // through the gate: no report with DisplayStat 0
 
     QProcess host;
     host.setProcessEnvironment(session.x.environment());
@@ -225,7 +221,7 @@ TEST(LockProgram, PlayAndPreviewLeaveKeyboardAndPointerAlone) {
     EXPECT_EQ(GrabsOfAnotherClient(session), kBothGranted);
     host.kill();
     host.waitForFinished();
-    EXPECT_TRUE(EndsWithStatus0(session, preview));
+    EXPECT_TRUE(session.EndedWithStatus0(preview));
 }
 
 // A real window manager: its shortcuts must neither close the saver nor bring another window
@@ -352,7 +348,7 @@ TEST(LockProgram, EndsInOrderOnTheSignalsThatEndASession) {
         ASSERT_TRUE(session.x.waitForWindow(kCheckDialog));
         ASSERT_EQ(session.Stored("IsRunning"), "1");
         ::kill(static_cast<pid_t>(saver.processId()), signalNumber);
-        ASSERT_TRUE(EndsWithStatus0(session, saver));
+        ASSERT_TRUE(session.EndedWithStatus0(saver));
         EXPECT_EQ(session.Stored("IsRunning"), "0");
         ASSERT_TRUE(partner.waitForReadyRead(2000)) << "no leave notice";
         EXPECT_EQ(partner.receiveDatagram().data(), QByteArray("E"));

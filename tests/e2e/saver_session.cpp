@@ -69,6 +69,20 @@ bool SaverSession::Ended(QProcess& process, int timeoutMs) {
     return process.state() == QProcess::NotRunning || process.waitForFinished(timeoutMs);
 }
 
+bool SaverSession::EndedWithStatus0(QProcess& process) {
+    return Ended(process) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
+bool SaverSession::WaitForProgramWindows(int count) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const auto found = x.run("xdotool", {"search", "--onlyvisible", "--name", "^Vorlan Screen Saver$"});
+        const int shown = found ? static_cast<int>(found->trimmed().split('\n', Qt::SkipEmptyParts).size()) : 0;
+        if (shown == count) return true;
+        QThread::msleep(100);
+    }
+    return false;
+}
+
 bool SaverSession::EndedAfterReport(QProcess& process) {
     const auto report = x.waitForWindow("^Vorlan Screen Saver$");
     if (!report || !x.pressKey(*report, "Return")) return false;

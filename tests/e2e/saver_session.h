@@ -36,8 +36,14 @@ public:
     // The same, with these variables added (a sound server to play to, say).
     QProcess& Start(const QStringList& arguments, const QProcessEnvironment& extra);
     bool Ended(QProcess& process, int timeoutMs = 10000);
+    // The same, and it exited normally with status 0.
+    bool EndedWithStatus0(QProcess& process);
     // Waits for the end-of-session report, dismisses it, and waits for the program to end.
     bool EndedAfterReport(QProcess& process);
+
+    // Waits up to ten seconds until this many windows with the program's title show: the
+    // settings dialog, and a message over it.
+    bool WaitForProgramWindows(int count);
 
     // Waits up to five seconds for the preview to enter its host window.
     bool EnteredHost(const QString& hostId);

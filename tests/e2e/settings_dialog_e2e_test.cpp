@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <QProcess>
-#include <QThread>
 #include <algorithm>
 
 #include "core/settings.h"
@@ -60,20 +59,6 @@ TEST(SettingsDialogProgram, OpensCentredAndEnterSavesTheDefaults) {
     EXPECT_EQ(loaded, defaults);
 }
 
-// The visible windows with the program's title: the dialog, and a message over it.
-int WindowsTitledLikeTheProgram(const testing::Xvfb& x) {
-    const auto found = x.run("xdotool", {"search", "--onlyvisible", "--name", "^Vorlan Screen Saver$"});
-    return found ? static_cast<int>(found->trimmed().split('\n', Qt::SkipEmptyParts).size()) : 0;
-}
-
-bool WaitForWindowCount(const testing::Xvfb& x, int count) {
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        if (WindowsTitledLikeTheProgram(x) == count) return true;
-        QThread::msleep(100);
-    }
-    return false;
-}
-
 TEST(SettingsDialogProgram, EnterOnAReadOnlyFileSystemShowsWhyThenTheDialogAndKeepsTheFile) {
     testing::SaverSession session;
     ASSERT_TRUE(session.x.running());
@@ -88,14 +73,14 @@ TEST(SettingsDialogProgram, EnterOnAReadOnlyFileSystemShowsWhyThenTheDialogAndKe
     const auto dialog = session.x.waitForWindow("^Vorlan Screen Saver$");
     ASSERT_TRUE(dialog) << "no settings dialog appeared";
     ASSERT_TRUE(session.x.pressKey(*dialog, "Return"));
-    ASSERT_TRUE(WaitForWindowCount(session.x, 2)) << "no message came over the dialog";
+    ASSERT_TRUE(session.WaitForProgramWindows(2)) << "no message came over the dialog";
     const QImage screen = session.Screenshot();
     screen.save(QString::fromStdString((session.dir / "read-only-message.png").string()));
     EXPECT_EQ(program.state(), QProcess::Running);
 
     // The message has the focus; Enter dismisses it and leaves the dialog.
     session.x.run("xdotool", {"key", "Return"});
-    ASSERT_TRUE(WaitForWindowCount(session.x, 1)) << "the message did not go";
+    ASSERT_TRUE(session.WaitForProgramWindows(1)) << "the message did not go";
     EXPECT_FALSE(session.Ended(program, 500)) << "the dialog closed as if saved";
     EXPECT_EQ(testing::ReadFile(session.file.path()), before);
 

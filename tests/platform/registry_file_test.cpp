@@ -2,14 +2,20 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <iostream>
 #include <optional>
 #include <sstream>
 #include <string>
 
+#include "platform/file_lock.h"
+#include "platform/whole_file.h"
+#include "support/hang_guard.h"
 #include "support/temp_dir.h"
 
 namespace vorlan {
@@ -79,6 +85,17 @@ protected:
         return stored;
     }
     Stored Get(const std::string& name) { return Get(kKey, name); }
+
+    // "Value" as this object sees it now, through its snapshot or its memory of a stuck lock.
+    static std::string ValueThrough(RegistryFile& registry) {
+        HKEY key = 0;
+        std::string bytes(16, '\0');
+        auto size = static_cast<uint32_t>(bytes.size());
+        registry.RegOpenKeyA(HKEY_CURRENT_USER, kKey, &key);
+        registry.RegQueryValueExA(key, "Value", nullptr, reinterpret_cast<uint8_t*>(bytes.data()), &size);
+        registry.RegCloseKey(key);
+        return bytes.substr(0, size);
+    }
 
     std::string Text() const { return testing::ReadFile(file()); }
 
@@ -174,13 +191,36 @@ TEST_F(RegistryFileTest, CreatingAKeyMakesItsParentsTheFileAndAPrivateFolder) {
     EXPECT_EQ(untouched, 77u);
 }
 
-TEST_F(RegistryFileTest, RewritingKeepsTheFilePrivateWhateverItsModeWas) {
-    ASSERT_EQ(Set("a", REG_SZ, "1"), ERROR_SUCCESS);
-    fs::permissions(file(),
-                    fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
-    ASSERT_EQ(Set("a", REG_SZ, "2"), ERROR_SUCCESS);
-    EXPECT_EQ(ModeOf(file()), 0600u);
-    EXPECT_FALSE(fs::exists(fs::path(file()) += ".tmp"));
+// A new file is private (above); a file that is there keeps its mode, and one whose mode lets
+// nobody write it is left alone, by the superuser too, who passes every permission check.
+TEST_F(RegistryFileTest, RewritingKeepsTheFilesModeAndLeavesAFileNobodyMayWrite) {
+    const struct {
+        unsigned mode;
+        bool written;
+    } cases[] = {{0600, true}, {0644, true}, {0640, true}, {0444, false}, {0400, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << std::oct << c.mode);
+        fs::remove(file());
+        ASSERT_EQ(Set("a", REG_SZ, "1"), ERROR_SUCCESS);
+        fs::permissions(file(), static_cast<fs::perms>(c.mode), fs::perm_options::replace);
+        const std::string before = Text();
+
+        EXPECT_EQ(Set("a", REG_SZ, "2") == ERROR_SUCCESS, c.written);
+        RegistryFile::Batch batch(writer);
+        Set("b", REG_SZ, "3");
+        const std::optional<WriteFailure> failure = batch.commit();
+        EXPECT_EQ(failure.has_value(), !c.written);
+        if (failure) {
+            EXPECT_EQ(failure->reason, "Permission denied");
+        }
+
+        EXPECT_EQ(ModeOf(file()), c.mode);
+        EXPECT_EQ(Get("a").bytes, c.written ? "2" : "1");
+        if (!c.written) {
+            EXPECT_EQ(Text(), before);
+        }
+        EXPECT_FALSE(fs::exists(fs::path(file()) += ".tmp"));
+    }
 }
 
 TEST_F(RegistryFileTest, AMissingFileKeyOrValueIsNotFoundAndLeavesTheOutputsAlone) {
@@ -421,6 +461,7 @@ TEST_F(RegistryFileTest, ALinkedFileIsWrittenThroughTheLinkBesideItsTarget) {
     fs::create_directories(dir / "dotfiles");
     const fs::path target = dir / "dotfiles" / "vorlan.reg";
     testing::WriteFile(target, "REGEDIT4\n\n"s + kKeyLine + "\n\"Kept\"=\"x\"\n");
+    fs::permissions(target, static_cast<fs::perms>(0640), fs::perm_options::replace);
     fs::create_directories(dir / "config");
     const fs::path link = dir / "config" / "registry.reg";
     fs::create_symlink(fs::path("..") / "dotfiles" / "vorlan.reg", link);  // relative, as dotfile managers make them
@@ -430,9 +471,98 @@ TEST_F(RegistryFileTest, ALinkedFileIsWrittenThroughTheLinkBesideItsTarget) {
     EXPECT_TRUE(fs::is_symlink(link)) << "the link was replaced by a plain file";
     EXPECT_TRUE(HasLine(testing::ReadFile(target), "\"New\"=\"1\""));
     EXPECT_TRUE(HasLine(testing::ReadFile(target), "\"Kept\"=\"x\""));
-    EXPECT_EQ(ModeOf(target), 0600u);
+    EXPECT_EQ(ModeOf(target), 0640u);
     EXPECT_FALSE(fs::exists(dir / "config" / "registry.reg.tmp"));
     EXPECT_FALSE(fs::exists(dir / "dotfiles" / "vorlan.reg.tmp"));
+}
+
+// Whatever stands at the path but a file is never waited on (a FIFO would wait for a writer for
+// good) nor replaced: a read fails as for a file that cannot be read, and a write says why.
+TEST_F(RegistryFileTest, WhatIsNoRegularFileIsNeitherWaitedOnNorReplaced) {
+    const testing::HangGuard guard(60);
+    const fs::path fifo = dir / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    fs::create_symlink(fifo, dir / "link.reg");
+    fs::create_directories(dir / "folder.reg");
+    const fs::path lockedByAFifo = dir / "locked.reg";
+    testing::WriteFile(lockedByAFifo, "REGEDIT4\n\n"s + kKeyLine + "\n\"Value\"=\"stored\"\n");
+    ASSERT_EQ(::mkfifo(LockPathOf(lockedByAFifo).c_str(), 0600), 0);
+    const fs::path device = dir / "device.reg";  // a null device of our own, where the system lets us make one
+    const bool devices = ::mknod(device.c_str(), S_IFCHR | 0600, makedev(1, 3)) == 0;
+
+    const struct {
+        const char* what;
+        fs::path path;   // the registry file's
+        fs::path thing;  // what stands there, which must stay as it is
+        long read;
+        fs::path failed;  // the file a failed write names
+        const char* reason;
+    } cases[] = {
+        {"a FIFO", fifo, fifo, ERROR_ACCESS_DENIED, fifo, "Not a regular file"},
+        {"a link to a FIFO", dir / "link.reg", fifo, ERROR_ACCESS_DENIED, fifo, "Not a regular file"},
+        {"a folder", dir / "folder.reg", dir / "folder.reg", ERROR_ACCESS_DENIED, dir / "folder.reg", "Is a directory"},
+        {"a FIFO as its lock file", lockedByAFifo, LockPathOf(lockedByAFifo), ERROR_SUCCESS, LockPathOf(lockedByAFifo),
+         "Not a regular file"},
+        {"a device", device, device, ERROR_ACCESS_DENIED, device, "Not a regular file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.path == device && !devices) continue;
+        const fs::file_type type = fs::symlink_status(c.thing).type();
+        const std::string lockedText = testing::ReadFile(lockedByAFifo);
+        RegistryFile registry(c.path);
+
+        HKEY key = 0;
+        EXPECT_EQ(registry.RegOpenKeyA(HKEY_CURRENT_USER, kKey, &key), c.read);
+        registry.RegCloseKey(key);
+        EXPECT_NE(Set(registry, kKey, "New", REG_SZ, "1"), ERROR_SUCCESS);
+        RegistryFile::Batch batch(registry);
+        Set(registry, kKey, "New", REG_SZ, "1");
+        const std::optional<WriteFailure> failure = batch.commit();
+        ASSERT_TRUE(failure);
+        EXPECT_EQ(failure->file, c.failed);
+        EXPECT_EQ(failure->reason, c.reason);
+
+        EXPECT_EQ(fs::symlink_status(c.thing).type(), type);
+        EXPECT_TRUE(fs::is_symlink(dir / "link.reg"));
+        EXPECT_EQ(testing::ReadFile(lockedByAFifo), lockedText);
+        EXPECT_FALSE(fs::exists(fs::path(c.path) += ".tmp"));
+    }
+}
+
+// Another holds the lock past the patience, as a writer that hangs would: a write gives up and
+// says so, and nothing is written without the lock; reads go ahead; once the lock is free, writes
+// work again. Later calls do not wait for the lock again, so they take no time to speak of.
+TEST_F(RegistryFileTest, AWriterGivesUpOnALockHeldElsewhereAndWritesOnceItIsFree) {
+    const testing::HangGuard guard(60);
+    ASSERT_EQ(Set("Value", REG_SZ, "before"), ERROR_SUCCESS);
+    const std::string before = Text();
+    RegistryFile program(file());
+    auto since = [](std::chrono::steady_clock::time_point start) {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+    };
+
+    std::optional<FileLock> elsewhere(std::in_place, LockPathOf(file()), LockMode::Exclusive);
+    ASSERT_TRUE(elsewhere->held());
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_NE(Set(program, kKey, "Value", REG_SZ, "blocked"), ERROR_SUCCESS);
+    std::cout << "the first write gave up after " << since(start) << " ms\n";
+    start = std::chrono::steady_clock::now();
+    EXPECT_EQ(ValueThrough(program), "before");
+    {
+        RegistryFile::Batch batch(program);
+        Set(program, kKey, "Value", REG_SZ, "batched");
+        const std::optional<WriteFailure> failure = batch.commit();
+        ASSERT_TRUE(failure);
+        EXPECT_EQ(failure->file, LockPathOf(file()));
+        EXPECT_EQ(failure->reason, "Held by another process");
+    }
+    std::cout << "a read and a batch after it took " << since(start) << " ms\n";
+    EXPECT_EQ(Text(), before);
+
+    elsewhere.reset();
+    EXPECT_EQ(Set(program, kKey, "Value", REG_SZ, "after"), ERROR_SUCCESS);
+    EXPECT_EQ(Get("Value").bytes, "after");
 }
 
 TEST_F(RegistryFileTest, ABatchReachesTheFileInOneWriteAtItsCommit) {
@@ -507,21 +637,12 @@ TEST_F(RegistryFileTest, ABatchThatCannotBeWrittenSaysWhyAndLeavesTheFile) {
 TEST_F(RegistryFileTest, KeysOpenedInASnapshotSeeTheFileAsItWasAtItsStart) {
     ASSERT_EQ(Set("Value", REG_SZ, "first"), ERROR_SUCCESS);
     RegistryFile reader(file());
-    auto read = [&] {
-        HKEY key = 0;
-        std::string bytes(16, '\0');
-        auto size = static_cast<uint32_t>(bytes.size());
-        reader.RegOpenKeyA(HKEY_CURRENT_USER, kKey, &key);
-        reader.RegQueryValueExA(key, "Value", nullptr, reinterpret_cast<uint8_t*>(bytes.data()), &size);
-        reader.RegCloseKey(key);
-        return bytes.substr(0, size);
-    };
     {
         const RegistryFile::Snapshot snapshot(reader);
         ASSERT_EQ(Set("Value", REG_SZ, "second"), ERROR_SUCCESS);
-        EXPECT_EQ(read(), "first");
+        EXPECT_EQ(ValueThrough(reader), "first");
     }
-    EXPECT_EQ(read(), "second");
+    EXPECT_EQ(ValueThrough(reader), "second");
 }
 
 class EnvironmentOverride {
