@@ -105,5 +105,37 @@ TEST(SettingsDialogProgram, EnterOnAReadOnlyFileSystemShowsWhyThenTheDialogAndKe
     EXPECT_EQ(testing::ReadFile(session.file.path()), before);
 }
 
+// A registry file of 50 MB of blank lines opens and saves in bounded memory: within an address
+// space of 3 GB, or where the sanitizer cannot run under such a limit, a resident size that it
+// watches itself.
+TEST(SettingsDialogProgram, EnterSavesIntoFiftyMegabytesOfBlankLinesInBoundedMemory) {
+    testing::SaverSession session;
+    ASSERT_TRUE(session.x.running());
+    const std::string blankLines = "REGEDIT4\n\n" + std::string(size_t{50} << 20, '\n');
+    testing::WriteFile(session.file.path(), blankLines);
+    QProcessEnvironment extra;
+    extra.insert("PULSE_SERVER", "unix:/nonexistent");
+#ifdef VORLAN_SANITIZED
+    extra.insert("ASAN_OPTIONS", qEnvironmentVariable("ASAN_OPTIONS") + ":hard_rss_limit_mb=1024");
+#else
+    session.launcher = {"sh", "-c", "ulimit -v 3000000 && exec \"$@\"", "sh"};
+#endif
+    QProcess& program = session.Start({"/c"}, extra);
+
+    std::optional<QString> dialog;  // waited for only while the program runs: a bound it broke ended it
+    for (int second = 0; second < 120 && !dialog && !session.Ended(program, 0); ++second)
+        dialog = session.x.waitForWindow("^Vorlan Screen Saver$", 1000);
+    ASSERT_TRUE(dialog) << "no settings dialog appeared; the program's exit code: " << program.exitCode();
+    ASSERT_TRUE(session.x.pressKey(*dialog, "Return"));
+    ASSERT_TRUE(session.Ended(program, 120000));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+
+    const std::string saved = testing::ReadFile(session.file.path());
+    EXPECT_TRUE(saved.starts_with(blankLines)) << "the blank lines are kept";
+    EXPECT_EQ(std::count(saved.begin() + static_cast<std::ptrdiff_t>(blankLines.size()), saved.end(), '='), 33);
+    EXPECT_EQ(session.Stored("PlaneNum"), " 3");
+}
+
 }  // namespace
 }  // namespace vorlan
