@@ -78,10 +78,17 @@ NoCaseHash KeyHash(std::string_view path) { return NoCaseHash().add(path).add("\
 
 // ---- Lines
 
-// Goes through a text line by line, each line with its line end (LF).
+// A file whose first line ends in a lone CR ends its lines that way (as an old Mac did).
+bool EndsLinesWithCr(std::string_view text) {
+    const size_t end = text.find_first_of("\r\n");
+    return end != std::string_view::npos && text[end] == '\r' && end + 1 < text.size() && text[end + 1] != '\n';
+}
+
+// Goes through a text line by line, each line with its line end. Lines end in LF, so that a CR
+// elsewhere belongs to its line; in a file of CR line ends they end in CR, LF or CR LF.
 class LineCursor {
 public:
-    explicit LineCursor(std::string_view text, size_t at = 0) : text_(text), at_(at) {}
+    LineCursor(std::string_view text, bool crOnly, size_t at = 0) : text_(text), crOnly_(crOnly), at_(at) {}
 
     bool atEnd() const { return at_ == text_.size(); }
     size_t offset() const { return at_; }
@@ -94,24 +101,27 @@ public:
 
 private:
     size_t lineEnd(size_t from) const {
-        const size_t end = text_.find('\n', from);
-        return end == std::string_view::npos ? text_.size() : end + 1;
+        const size_t end = crOnly_ ? text_.find_first_of("\r\n", from) : text_.find('\n', from);
+        if (end == std::string_view::npos) return text_.size();
+        const bool crLf = text_[end] == '\r' && end + 1 < text_.size() && text_[end + 1] == '\n';
+        return end + (crLf ? 2 : 1);
     }
 
     std::string_view text_;
+    bool crOnly_;
     size_t at_;
 };
 
 // Where the run of blank lines at `from` ends, `from` itself when its line is not blank: a blank
 // line holds blanks alone before its line end. Read at once, however many there are.
-size_t BlankLinesEnd(std::string_view text, size_t from) {
+size_t BlankLinesEnd(std::string_view text, size_t from, bool crOnly) {
     size_t end = from;
     for (size_t at = from;; end = at) {
         while (at < text.size() && IsBlank(text[at])) ++at;
         if (at == text.size()) return at;
         if (text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n') {
             at += 2;
-        } else if (text[at] == '\n' || (text[at] == '\r' && at + 1 == text.size())) {
+        } else if (text[at] == '\n' || (text[at] == '\r' && (crOnly || at + 1 == text.size()))) {
             at += 1;
         } else {
             return end;
@@ -126,8 +136,9 @@ std::string_view Content(std::string_view line) {
     return line;
 }
 
-// The line end of the file's first line: a file written with CR LF keeps them on the lines rewritten.
-std::string LineEndOf(std::string_view text) {
+// The line end of the file's first line: a file written with CR LF or CR keeps them on the lines rewritten.
+std::string LineEndOf(std::string_view text, bool crOnly) {
+    if (crOnly) return "\r";
     const size_t end = text.find('\n');
     return end != std::string_view::npos && end > 0 && text[end - 1] == '\r' ? "\r\n" : "\n";
 }
@@ -271,8 +282,8 @@ std::string Render(std::string_view name, const RegistryValue& value, std::strin
     return HexLines(start + "hex(" + HexNumber(value.type, 1) + "):", value.data, lineEnd);
 }
 
-// The name of a value line, "quoted" or @ for the value without a name, and the "=" after it;
-// moves `rest` to the data.
+// The name of a value line, "quoted" or @ for the value without a name, and the "=" after it, with
+// blanks around it as a person may write them; moves `rest` to the data.
 std::optional<std::string> ReadName(std::string_view& rest) {
     std::string name;
     if (rest.starts_with('@')) {
@@ -282,8 +293,9 @@ std::optional<std::string> ReadName(std::string_view& rest) {
     } else {
         return std::nullopt;
     }
+    rest = TrimLeft(rest);
     if (!rest.starts_with('=')) return std::nullopt;
-    rest.remove_prefix(1);
+    rest = TrimLeft(rest.substr(1));
     return name;
 }
 
@@ -292,12 +304,22 @@ std::optional<std::string> NameOfLine(std::string_view line) {
     return ReadName(rest);
 }
 
+// Blanks, and a comment after a semicolon, may follow a value's data.
+bool IsDataEnd(std::string_view rest) {
+    rest = TrimLeft(rest);
+    return rest.empty() || rest.front() == ';';
+}
+
+// A line of data without a comment; the comment runs to the end of its line.
+std::string_view WithoutComment(std::string_view data) { return data.substr(0, data.find(';')); }
+
 std::optional<RegistryValue> ParseData(std::string_view data) {
     if (data.starts_with('"')) {
         std::optional<std::string> text = Unquote(data);
-        if (!text || !Trim(data).empty()) return std::nullopt;
+        if (!text || !IsDataEnd(data)) return std::nullopt;
         return RegistryValue{REG_SZ, std::vector<uint8_t>(text->begin(), text->end())};
     }
+    data = WithoutComment(data);
     if (StartsWithNoCase(data, "dword:")) {
         const std::optional<uint32_t> number = ParseHexNumber(Trim(data.substr(6)));
         if (!number) return std::nullopt;
@@ -333,13 +355,13 @@ std::optional<NamedValue> ReadValue(LineCursor& lines) {
     std::string_view rest = Content(lines.next());
     std::optional<std::string> name = ReadName(rest);
     if (!name) return std::nullopt;
-    std::string joined;  // the data of hex lines continued by a "\" at their end
-    if (StartsWithNoCase(rest, "hex") && TrimRight(rest).ends_with('\\')) {
-        joined = rest;
+    std::string joined;  // the data of hex lines continued by a "\" at their end (before any comment)
+    if (StartsWithNoCase(rest, "hex") && TrimRight(WithoutComment(rest)).ends_with('\\')) {
+        joined = WithoutComment(rest);
         while (TrimRight(joined).ends_with('\\')) {
             if (lines.atEnd()) return std::nullopt;
             joined.resize(TrimRight(joined).size() - 1);
-            joined += TrimLeft(Content(lines.next()));
+            joined += TrimLeft(WithoutComment(Content(lines.next())));
         }
         rest = joined;
     }
@@ -359,8 +381,15 @@ std::optional<std::string> RegeditDocument::KeyPathOf(std::string_view subKey) {
 
 bool RegeditDocument::CanStoreName(std::string_view name) { return !HoldsLineBreakOrZero(name); }
 
+std::vector<std::string_view> RegeditDocument::LinesOf(std::string_view text) {
+    std::vector<std::string_view> lines;
+    for (LineCursor cursor(text, EndsLinesWithCr(text)); !cursor.atEnd();) lines.push_back(cursor.next());
+    return lines;
+}
+
 // One pass over the lines; what each line is decides how far its entry reaches.
-RegeditDocument::RegeditDocument(std::string_view text) : lineEnd_(LineEndOf(text)) {
+RegeditDocument::RegeditDocument(std::string_view text)
+    : crOnly_(EndsLinesWithCr(text)), lineEnd_(LineEndOf(text, crOnly_)) {
     const std::string header = std::string(kHeader) + lineEnd_ + lineEnd_;
     const std::string_view file = text.empty() ? std::string_view(header) : text;
     text_.reserve(file.size() + kRoomToGrow);
@@ -400,7 +429,7 @@ bool RegeditDocument::hasKey(std::string_view path) const {
 std::optional<RegistryValue> RegeditDocument::valueOf(std::string_view path, std::string_view name) const {
     const std::optional<size_t> found = lastNamed(path, name, Kind::Value);
     if (!found) return std::nullopt;
-    LineCursor lines(raw(*found));
+    LineCursor lines(raw(*found), crOnly_);
     std::optional<NamedValue> read = ReadValue(lines);
     return read ? std::optional(std::move(read->value)) : std::nullopt;
 }
@@ -412,7 +441,7 @@ std::map<std::string, RegistryValue> RegeditDocument::valuesOf(std::string_view 
         const size_t end = key->section + 1 < sections_.size() ? sections_[key->section + 1] : entries_.size();
         for (size_t index = sections_[key->section] + 1; index < end; ++index) {
             if (entries_[index].kind != Kind::Value) continue;
-            LineCursor lines(raw(index));
+            LineCursor lines(raw(index), crOnly_);
             if (std::optional<NamedValue> read = ReadValue(lines)) values[Lower(read->name)] = std::move(read->value);
         }
     }
@@ -426,8 +455,14 @@ void RegeditDocument::addKey(std::string_view path) {
 }
 
 void RegeditDocument::set(std::string_view path, std::string_view name, const RegistryValue& value) {
-    if (const std::optional<size_t> found = lastNamed(path, name, Kind::Value)) {
-        entries_[*found] = valueEntry(*NameOfLine(raw(*found)), value);  // the name as the file spells it
+    std::optional<size_t> found = lastNamed(path, name, Kind::Value);
+    if (!found) found = lastNamed(path, name, Kind::Unread);
+    if (found) {
+        const size_t index = *found;
+        LineCursor lines(raw(index), crOnly_);
+        if (entries_[index].kind == Kind::Value && ReadValue(lines)->value == value) return;
+        entries_[index] = valueEntry(*NameOfLine(raw(index)), value);  // the name as the file spells it
+        separate(index + 1);
         return;
     }
     if (const auto [first, last] = keyRange(path); first == last) addKey(path);
@@ -474,10 +509,10 @@ RegeditDocument::Entry RegeditDocument::valueEntry(std::string_view name, const 
 
 // The entry that starts at `begin`, with the name of its value or the path of its key.
 RegeditDocument::Read RegeditDocument::readEntry(size_t begin) const {
-    if (const size_t blanks = BlankLinesEnd(text_, begin); blanks > begin) {
+    if (const size_t blanks = BlankLinesEnd(text_, begin, crOnly_); blanks > begin) {
         return Read{{begin, blanks, Kind::Blank}, std::nullopt, std::nullopt};
     }
-    LineCursor lines(text_, begin);
+    LineCursor lines(text_, crOnly_, begin);
     LineCursor value = lines;
     const std::string_view content = Content(lines.next());
     Read read{{begin, lines.offset(), Kind::Other}, std::nullopt, std::nullopt};
@@ -487,6 +522,8 @@ RegeditDocument::Read RegeditDocument::readEntry(size_t begin) const {
     } else if (content.starts_with('"') || content.starts_with('@')) {
         if (std::optional<NamedValue> named = ReadValue(value)) {
             read = Read{{begin, value.offset(), Kind::Value}, std::move(named->name), std::nullopt};
+        } else if ((read.name = NameOfLine(content))) {
+            read.entry.kind = Kind::Unread;
         }
     }
     return read;
@@ -520,7 +557,7 @@ std::optional<size_t> RegeditDocument::sectionOf(size_t index) const {
     return static_cast<size_t>(std::prev(after) - sections_.begin());
 }
 
-// How a value line is found: nothing outside the keys of HKEY_CURRENT_USER.
+// How a value (or unread) line is found: nothing outside the keys of HKEY_CURRENT_USER.
 std::optional<uint64_t> RegeditDocument::nameHash(size_t index) const {
     const std::optional<size_t> section = sectionOf(index);
     if (!section || entries_[sections_[*section]].kind != Kind::Key) return std::nullopt;
@@ -578,12 +615,17 @@ size_t RegeditDocument::sectionEnd(size_t section) const {
     return end;
 }
 
-// Keeps the lines of the entries that now meet at `index` apart: a last line without its line end
-// gets one (a CR there becomes CR LF, so that the line reads as it did).
+// Keeps the lines of the entries that now meet at `index` apart. A last line without its line end
+// gets one (a CR there becomes CR LF, so that the line reads as it did); in a file of CR line ends,
+// a CR before the LF that starts the next entry becomes CR LF, or the two would end one line.
 void RegeditDocument::separate(size_t index) {
     if (index == 0 || index >= entries_.size()) return;
     const std::string_view left = raw(index - 1);
-    if (!left.ends_with('\n')) extend(index - 1, left.ends_with('\r') ? "\n" : lineEnd_);
+    if (!left.ends_with('\n') && !(crOnly_ && left.ends_with('\r'))) {
+        extend(index - 1, left.ends_with('\r') ? "\n" : lineEnd_);
+    } else if (crOnly_ && left.ends_with('\r') && raw(index).starts_with('\n')) {
+        extend(index - 1, "\n");
+    }
 }
 
 // The entry's text followed by `more`; moved to the end of the text first, where it can grow.

@@ -17,6 +17,7 @@ struct RegistryValue {
     uint32_t type = 0;
     std::vector<uint8_t> data;
 
+    bool operator==(const RegistryValue&) const = default;
 };
 
 // The file as a list of entries, each one or more lines kept byte for byte. Key lines and value
@@ -34,6 +35,9 @@ public:
     static std::optional<std::string> KeyPathOf(std::string_view subKey);
     // The file's line cannot hold a name with a line break.
     static bool CanStoreName(std::string_view name);
+    // The text's lines, each with its line end. Lines end in LF (a CR before it belongs to the line
+    // end); a text whose first line ends in a lone CR ends its lines in CR, LF or CR LF.
+    static std::vector<std::string_view> LinesOf(std::string_view text);
 
     // A missing or empty file starts with the header.
     explicit RegeditDocument(std::string_view text = {});
@@ -47,7 +51,9 @@ public:
     std::map<std::string, RegistryValue> valuesOf(std::string_view path) const;  // by lower-cased name
 
     void addKey(std::string_view path);
-    // A known value is rewritten where it stands; a new one goes to the end of its key's section.
+    // A known value is rewritten where it stands (a line that names it but cannot be read counts as
+    // known), and left as it is when it already holds this value; a new one goes to the end of its
+    // key's section.
     void set(std::string_view path, std::string_view name, const RegistryValue& value);
     bool remove(std::string_view path, std::string_view name);
 
@@ -58,6 +64,7 @@ private:
         Key,         // a key line of HKEY_CURRENT_USER
         ForeignKey,  // a section this file does not serve (another root, a deletion); its values are ignored
         Value,       // a value line, with the continuation lines of hex data
+        Unread,      // a line naming a value whose data is not understood: no value, but one set takes its place
     };
     // The bytes text_[begin, end), line ends included.
     struct Entry {
@@ -71,7 +78,7 @@ private:
         size_t end = 0;
         size_t section = 0;
     };
-    // A value line of a key, by a hash of the key's path and the value's name.
+    // A value (or unread) line of a key, by a hash of the key's path and the value's name.
     struct NameRef {
         uint64_t hash = 0;
         size_t entry = 0;
@@ -110,11 +117,12 @@ private:
     void erase(const std::vector<size_t>& indexes);
 
     std::string text_;  // the file as read, then every line rendered since: entries point into it
+    bool crOnly_ = false;  // the file ends its lines in a lone CR
     std::string lineEnd_ = "\n";  // what the file's lines end with
     std::deque<Entry> entries_;  // grows without moving what it holds: the file may have millions
     std::vector<size_t> sections_;  // where each key line stands in entries_, in file order
     std::vector<KeyRef> keys_;      // the keys of HKEY_CURRENT_USER, by path in any case, then in file order
-    std::vector<NameRef> names_;    // the values of those keys, by hash, then in file order
+    std::vector<NameRef> names_;    // the values (and unread lines) of those keys, by hash, then in file order
 };
 
 }  // namespace vorlan
