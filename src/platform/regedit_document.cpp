@@ -359,9 +359,10 @@ std::optional<NamedValue> ReadValue(LineCursor& lines) {
     if (StartsWithNoCase(rest, "hex") && TrimRight(WithoutComment(rest)).ends_with('\\')) {
         joined = WithoutComment(rest);
         while (TrimRight(joined).ends_with('\\')) {
-            if (lines.atEnd()) return std::nullopt;
+            const std::string_view more = lines.atEnd() ? "" : TrimLeft(WithoutComment(Content(lines.next())));
+            if (TrimRight(more).empty()) return std::nullopt;  // cut short: no more data follows
             joined.resize(TrimRight(joined).size() - 1);
-            joined += TrimLeft(WithoutComment(Content(lines.next())));
+            joined += more;
         }
         rest = joined;
     }

@@ -531,6 +531,18 @@ TEST_F(RegistryFileTest, ACommentEndsItsLineOfHexDataBackslashIncluded) {
     EXPECT_EQ(Get("New").bytes, "n");
 }
 
+// Found by fuzzing: hex data cut short at the end of the file, after a "\", was read as a value
+// once a save put a blank line after it.
+TEST_F(RegistryFileTest, HexDataCutShortAtTheEndStaysUnreadWhateverASaveAddsAfterIt) {
+    testing::WriteFile(file(), "REGEDIT4\n\n"s + kKeyLine + "\n\"Cut\"=hex:01,02\\");
+    EXPECT_EQ(Get("Cut").status, ERROR_FILE_NOT_FOUND);
+    ASSERT_EQ(Set(writer, "Software\\Other", "New", REG_SZ, "n"), ERROR_SUCCESS);
+    EXPECT_EQ(Get("Cut").status, ERROR_FILE_NOT_FOUND) << Text();
+    ASSERT_EQ(Set("Added", REG_SZ, "a"), ERROR_SUCCESS);
+    EXPECT_EQ(Get("Cut").status, ERROR_FILE_NOT_FOUND) << Text();
+    EXPECT_EQ(Get("Added").bytes, "a");
+}
+
 TEST_F(RegistryFileTest, ALinkedFileIsWrittenThroughTheLinkBesideItsTarget) {
     fs::create_directories(dir / "dotfiles");
     const fs::path target = dir / "dotfiles" / "vorlan.reg";
