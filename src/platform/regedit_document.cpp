@@ -1,6 +1,7 @@
 #include "platform/regedit_document.h"
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 
 #include "platform/registry_file.h"  // the type codes
@@ -13,6 +14,8 @@ constexpr std::string_view kRoot = "HKEY_CURRENT_USER";
 constexpr char kHexDigits[] = "0123456789abcdef";
 // Hex data is wrapped so that no line grows much past this, as the registry editor does.
 constexpr size_t kHexLineWidth = 76;
+// Room for the lines a save adds, so that the file's text need not move for them.
+constexpr size_t kRoomToGrow = 4096;
 
 // ---- Text
 
@@ -24,10 +27,19 @@ std::string Lower(std::string_view text) {
     return lower;
 }
 
+bool SameLetter(char a, char b) { return LowerAscii(a) == LowerAscii(b); }
+
+bool EqualNoCase(std::string_view a, std::string_view b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), SameLetter);
+}
+
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-    return text.size() >= prefix.size() &&
-           std::equal(prefix.begin(), prefix.end(), text.begin(),
-                      [](char a, char b) { return LowerAscii(a) == LowerAscii(b); });
+    return text.size() >= prefix.size() && EqualNoCase(text.substr(0, prefix.size()), prefix);
+}
+
+bool LessNoCase(std::string_view a, std::string_view b) {
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+                                        [](char x, char y) { return LowerAscii(x) < LowerAscii(y); });
 }
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
@@ -48,23 +60,87 @@ bool HoldsLineBreakOrZero(std::string_view text) {
     return text.find_first_of(std::string_view("\0\r\n", 3)) != std::string_view::npos;
 }
 
-// A line of the file without its line end (a CR before the LF counts as part of the end).
+// FNV-1a over text in lower case: names and keys are found by it.
+class NoCaseHash {
+public:
+    NoCaseHash& add(std::string_view text) {
+        for (char c : text) hash_ = (hash_ ^ static_cast<uint8_t>(LowerAscii(c))) * 1099511628211u;
+        return *this;
+    }
+    uint64_t value() const { return hash_; }
+
+private:
+    uint64_t hash_ = 14695981039346656037u;
+};
+
+// Where a key's values are found: its path, then a separator no path holds, then the value's name.
+NoCaseHash KeyHash(std::string_view path) { return NoCaseHash().add(path).add("\n"); }
+
+// ---- Lines
+
+// A file whose first line ends in a lone CR ends its lines that way (as an old Mac did).
+bool EndsLinesWithCr(std::string_view text) {
+    const size_t end = text.find_first_of("\r\n");
+    return end != std::string_view::npos && text[end] == '\r' && end + 1 < text.size() && text[end + 1] != '\n';
+}
+
+// Goes through a text line by line, each line with its line end. Lines end in LF, so that a CR
+// elsewhere belongs to its line; in a file of CR line ends they end in CR, LF or CR LF.
+class LineCursor {
+public:
+    LineCursor(std::string_view text, bool crOnly, size_t at = 0) : text_(text), crOnly_(crOnly), at_(at) {}
+
+    bool atEnd() const { return at_ == text_.size(); }
+    size_t offset() const { return at_; }
+
+    std::string_view next() {
+        const size_t start = at_;
+        at_ = lineEnd(at_);
+        return text_.substr(start, at_ - start);
+    }
+
+private:
+    size_t lineEnd(size_t from) const {
+        const size_t end = crOnly_ ? text_.find_first_of("\r\n", from) : text_.find('\n', from);
+        if (end == std::string_view::npos) return text_.size();
+        const bool crLf = text_[end] == '\r' && end + 1 < text_.size() && text_[end + 1] == '\n';
+        return end + (crLf ? 2 : 1);
+    }
+
+    std::string_view text_;
+    bool crOnly_;
+    size_t at_;
+};
+
+// Where the run of blank lines at `from` ends, `from` itself when its line is not blank: a blank
+// line holds blanks alone before its line end. Read at once, however many there are.
+size_t BlankLinesEnd(std::string_view text, size_t from, bool crOnly) {
+    size_t end = from;
+    for (size_t at = from;; end = at) {
+        while (at < text.size() && IsBlank(text[at])) ++at;
+        if (at == text.size()) return at;
+        if (text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n') {
+            at += 2;
+        } else if (text[at] == '\n' || (text[at] == '\r' && (crOnly || at + 1 == text.size()))) {
+            at += 1;
+        } else {
+            return end;
+        }
+    }
+}
+
+// A line without its line end (a CR before the LF counts as part of the end).
 std::string_view Content(std::string_view line) {
     if (!line.empty() && line.back() == '\n') line.remove_suffix(1);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     return line;
 }
 
-bool IsBlankLine(std::string_view line) { return Trim(Content(line)).empty(); }
-
-std::vector<std::string_view> SplitLines(std::string_view text) {
-    std::vector<std::string_view> lines;
-    while (!text.empty()) {
-        const size_t end = std::min(text.find('\n'), text.size() - 1) + 1;
-        lines.push_back(text.substr(0, end));
-        text.remove_prefix(end);
-    }
-    return lines;
+// The line end of the file's first line: a file written with CR LF or CR keeps them on the lines rewritten.
+std::string LineEndOf(std::string_view text, bool crOnly) {
+    if (crOnly) return "\r";
+    const size_t end = text.find('\n');
+    return end != std::string_view::npos && end > 0 && text[end - 1] == '\r' ? "\r\n" : "\n";
 }
 
 // ---- Quoted text: only the backslash and the quote are escaped.
@@ -159,27 +235,39 @@ std::string HexLines(std::string start, const std::vector<uint8_t>& bytes, std::
     return lines + std::string(lineEnd);
 }
 
-// ---- Keys and names
+// ---- Keys
 
-std::optional<std::string> KeyPath(std::string_view subKey) {
+std::optional<std::string_view> KeyPath(std::string_view subKey) {
     while (!subKey.empty() && subKey.back() == '\\') subKey.remove_suffix(1);
     if (subKey.starts_with('\\') || subKey.find("\\\\") != std::string_view::npos) return std::nullopt;
     if (HoldsLineBreakOrZero(subKey)) return std::nullopt;
-    return std::string(subKey);
+    return subKey;
 }
 
 std::string KeyLine(std::string_view path, std::string_view lineEnd) {
     return "[" + std::string(kRoot) + (path.empty() ? "" : "\\") + std::string(path) + "]" + std::string(lineEnd);
 }
 
-// Lies at `key` or below it.
-bool IsWithin(std::string_view path, std::string_view key) {
-    return key.empty() || path == key || (path.starts_with(key) && path[key.size()] == '\\');
+// What a line that starts with "[" is; for a key of ours, its path as the line spells it.
+struct KeyLineRead {
+    bool section = false;  // a key line, of ours or not
+    std::optional<std::string_view> path;
+};
+
+KeyLineRead ReadKeyLine(std::string_view content) {
+    content = TrimRight(content);
+    if (!content.ends_with(']')) return {};
+    const std::string_view inside = content.substr(1, content.size() - 2);
+    if (!StartsWithNoCase(inside, kRoot)) return {true, std::nullopt};
+    std::string_view below = inside.substr(kRoot.size());
+    if (!below.empty() && !below.starts_with('\\')) return {true, std::nullopt};
+    if (!below.empty()) below.remove_prefix(1);
+    return {true, KeyPath(below)};
 }
 
-std::string NameField(std::string_view name) { return name.empty() ? "@" : Quote(name); }
-
 // ---- Values
+
+std::string NameField(std::string_view name) { return name.empty() ? "@" : Quote(name); }
 
 uint32_t LittleEndian(const std::vector<uint8_t>& bytes) {
     return bytes[0] | bytes[1] << 8 | bytes[2] << 16 | static_cast<uint32_t>(bytes[3]) << 24;
@@ -194,17 +282,44 @@ std::string Render(std::string_view name, const RegistryValue& value, std::strin
     return HexLines(start + "hex(" + HexNumber(value.type, 1) + "):", value.data, lineEnd);
 }
 
-// The line end of the file's first line: a file written with CR LF keeps them on the lines rewritten.
-std::string LineEndOf(const std::vector<std::string_view>& lines) {
-    return !lines.empty() && lines.front().ends_with("\r\n") ? "\r\n" : "\n";
+// The name of a value line, "quoted" or @ for the value without a name, and the "=" after it, with
+// blanks around it as a person may write them; moves `rest` to the data.
+std::optional<std::string> ReadName(std::string_view& rest) {
+    std::string name;
+    if (rest.starts_with('@')) {
+        rest.remove_prefix(1);
+    } else if (std::optional<std::string> quoted = Unquote(rest)) {
+        name = std::move(*quoted);
+    } else {
+        return std::nullopt;
+    }
+    rest = TrimLeft(rest);
+    if (!rest.starts_with('=')) return std::nullopt;
+    rest = TrimLeft(rest.substr(1));
+    return name;
 }
+
+std::optional<std::string> NameOfLine(std::string_view line) {
+    std::string_view rest = Content(line);
+    return ReadName(rest);
+}
+
+// Blanks, and a comment after a semicolon, may follow a value's data.
+bool IsDataEnd(std::string_view rest) {
+    rest = TrimLeft(rest);
+    return rest.empty() || rest.front() == ';';
+}
+
+// A line of data without a comment; the comment runs to the end of its line.
+std::string_view WithoutComment(std::string_view data) { return data.substr(0, data.find(';')); }
 
 std::optional<RegistryValue> ParseData(std::string_view data) {
     if (data.starts_with('"')) {
         std::optional<std::string> text = Unquote(data);
-        if (!text || !Trim(data).empty()) return std::nullopt;
+        if (!text || !IsDataEnd(data)) return std::nullopt;
         return RegistryValue{REG_SZ, std::vector<uint8_t>(text->begin(), text->end())};
     }
+    data = WithoutComment(data);
     if (StartsWithNoCase(data, "dword:")) {
         const std::optional<uint32_t> number = ParseHexNumber(Trim(data.substr(6)));
         if (!number) return std::nullopt;
@@ -229,206 +344,346 @@ std::optional<RegistryValue> ParseData(std::string_view data) {
     return RegistryValue{*type, std::move(*bytes)};
 }
 
+struct NamedValue {
+    std::string name;
+    RegistryValue value;
+};
+
+// The value line at the cursor, with the continuation lines of hex data; moves the cursor past
+// them. Nothing when any part is not understood.
+std::optional<NamedValue> ReadValue(LineCursor& lines) {
+    std::string_view rest = Content(lines.next());
+    std::optional<std::string> name = ReadName(rest);
+    if (!name) return std::nullopt;
+    std::string joined;  // the data of hex lines continued by a "\" at their end (before any comment)
+    if (StartsWithNoCase(rest, "hex") && TrimRight(WithoutComment(rest)).ends_with('\\')) {
+        joined = WithoutComment(rest);
+        while (TrimRight(joined).ends_with('\\')) {
+            const std::string_view more = lines.atEnd() ? "" : TrimLeft(WithoutComment(Content(lines.next())));
+            if (TrimRight(more).empty()) return std::nullopt;  // cut short: no more data follows
+            joined.resize(TrimRight(joined).size() - 1);
+            joined += more;
+        }
+        rest = joined;
+    }
+    std::optional<RegistryValue> value = ParseData(rest);
+    if (!value) return std::nullopt;
+    return NamedValue{std::move(*name), std::move(*value)};
+}
+
 }  // namespace
 
 std::string RegeditDocument::LowerCase(std::string_view text) { return Lower(text); }
 
-std::optional<std::string> RegeditDocument::KeyPathOf(std::string_view subKey) { return KeyPath(subKey); }
+std::optional<std::string> RegeditDocument::KeyPathOf(std::string_view subKey) {
+    const std::optional<std::string_view> path = KeyPath(subKey);
+    return path ? std::optional<std::string>(*path) : std::nullopt;
+}
 
 bool RegeditDocument::CanStoreName(std::string_view name) { return !HoldsLineBreakOrZero(name); }
 
-RegeditDocument::RegeditDocument(std::string_view text) {
-    const std::vector<std::string_view> lines = SplitLines(text);
-    lineEnd_ = LineEndOf(lines);
-    entries_.reserve(lines.size());
-    for (size_t next = 0; next < lines.size();) {
-        entries_.push_back(ParseEntry(lines, next));
-        if (StartsSection(entries_.back())) sections_.push_back(entries_.size() - 1);
+std::vector<std::string_view> RegeditDocument::LinesOf(std::string_view text) {
+    std::vector<std::string_view> lines;
+    for (LineCursor cursor(text, EndsLinesWithCr(text)); !cursor.atEnd();) lines.push_back(cursor.next());
+    return lines;
+}
+
+// One pass over the lines; what each line is decides how far its entry reaches.
+RegeditDocument::RegeditDocument(std::string_view text)
+    : crOnly_(EndsLinesWithCr(text)), lineEnd_(LineEndOf(text, crOnly_)) {
+    const std::string header = std::string(kHeader) + lineEnd_ + lineEnd_;
+    const std::string_view file = text.empty() ? std::string_view(header) : text;
+    text_.reserve(file.size() + kRoomToGrow);
+    text_.assign(file);
+    std::optional<NoCaseHash> key;  // the section's key, while it is one of ours
+    for (size_t at = 0; at < text_.size();) {
+        const Read read = readEntry(at);
+        at = read.entry.end;
+        if (StartsSection(read.entry.kind)) key = read.path ? std::optional(KeyHash(*read.path)) : std::nullopt;
+        push(read);
+        if (read.name && key) names_.push_back({NoCaseHash(*key).add(*read.name).value(), entries_.size() - 1});
     }
-    if (entries_.empty()) {
-        entries_.push_back(Other(std::string(kHeader) + lineEnd_));
-        entries_.push_back(Other(lineEnd_));
-    }
+    std::sort(names_.begin(), names_.end());
+    std::sort(keys_.begin(), keys_.end(), [&](const KeyRef& a, const KeyRef& b) { return inKeyOrder(a, b); });
 }
 
 std::string RegeditDocument::text() const {
     size_t size = 0;
-    for (const Entry& entry : entries_) size += entry.raw.size();
+    for (const Entry& entry : entries_) size += entry.end - entry.begin;
     std::string text;
     text.reserve(size);
-    for (const Entry& entry : entries_) text += entry.raw;
+    for (const Entry& entry : entries_) text += raw(entry);
     return text;
 }
 
 bool RegeditDocument::hasKey(std::string_view path) const {
-    const std::string key = Lower(path);
-    return std::any_of(sections_.begin(), sections_.end(), [&](size_t index) {
-        return entries_[index].kind == Kind::Key && IsWithin(entries_[index].key, key);
+    if (path.empty()) return !keys_.empty();
+    const auto [first, last] = keyRange(path);
+    if (first != last) return true;
+    const std::string below = std::string(path) + '\\';
+    const auto at = std::lower_bound(keys_.begin(), keys_.end(), below, [&](const KeyRef& key, std::string_view p) {
+        return LessNoCase(keyPath(key), p);
     });
+    return at != keys_.end() && StartsWithNoCase(keyPath(*at), below);
+}
+
+std::optional<RegistryValue> RegeditDocument::valueOf(std::string_view path, std::string_view name) const {
+    const std::optional<size_t> found = lastNamed(path, name, Kind::Value);
+    if (!found) return std::nullopt;
+    LineCursor lines(raw(*found), crOnly_);
+    std::optional<NamedValue> read = ReadValue(lines);
+    return read ? std::optional(std::move(read->value)) : std::nullopt;
 }
 
 std::map<std::string, RegistryValue> RegeditDocument::valuesOf(std::string_view path) const {
     std::map<std::string, RegistryValue> values;
-    for (size_t index : valuesIn(path)) values[Lower(entries_[index].name)] = entries_[index].value;
+    const auto [first, last] = keyRange(path);
+    for (auto key = first; key != last; ++key) {
+        const size_t end = key->section + 1 < sections_.size() ? sections_[key->section + 1] : entries_.size();
+        for (size_t index = sections_[key->section] + 1; index < end; ++index) {
+            if (entries_[index].kind != Kind::Value) continue;
+            LineCursor lines(raw(index), crOnly_);
+            if (std::optional<NamedValue> read = ReadValue(lines)) values[Lower(read->name)] = std::move(read->value);
+        }
+    }
     return values;
 }
 
 void RegeditDocument::addKey(std::string_view path) {
-    if (!IsBlankLine(entries_.back().raw)) append(Other(lineEnd_));
-    append(Entry{KeyLine(path, lineEnd_), Kind::Key, Lower(path), {}, {}});
-    append(Other(lineEnd_));
+    if (entries_.back().kind != Kind::Blank) insert(entries_.size(), render(lineEnd_, Kind::Blank));
+    insert(entries_.size(), render(KeyLine(path, lineEnd_), Kind::Key));
+    insert(entries_.size(), render(lineEnd_, Kind::Blank));
 }
 
 void RegeditDocument::set(std::string_view path, std::string_view name, const RegistryValue& value) {
-    const std::vector<size_t> named = valuesIn(path, name);
-    if (!named.empty()) {
-        Entry& entry = entries_[named.back()];
-        entry = ValueEntry(entry.name, value);
+    std::optional<size_t> found = lastNamed(path, name, Kind::Value);
+    if (!found) found = lastNamed(path, name, Kind::Unread);
+    if (found) {
+        const size_t index = *found;
+        LineCursor lines(raw(index), crOnly_);
+        if (entries_[index].kind == Kind::Value && ReadValue(lines)->value == value) return;
+        entries_[index] = valueEntry(*NameOfLine(raw(index)), value);  // the name as the file spells it
+        separate(index + 1);
         return;
     }
-    if (!hasSection(path)) addKey(path);
-    insert(sectionEnd(path), ValueEntry(std::string(name), value));
+    if (const auto [first, last] = keyRange(path); first == last) addKey(path);
+    insert(sectionEnd(std::prev(keyRange(path).second)->section), valueEntry(name, value));  // in its last section
 }
 
 bool RegeditDocument::remove(std::string_view path, std::string_view name) {
-    const std::vector<size_t> named = valuesIn(path, name);
-    for (auto index = named.rbegin(); index != named.rend(); ++index) {
-        entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(*index));
-        for (size_t& section : sections_) section -= section > *index ? 1 : 0;
-    }
-    return !named.empty();
-}
-
-bool RegeditDocument::StartsSection(const Entry& entry) {
-    return entry.kind == Kind::Key || entry.kind == Kind::ForeignKey;
-}
-
-RegeditDocument::Entry RegeditDocument::Other(std::string raw) {
-    return Entry{std::move(raw), Kind::Other, {}, {}, {}};
-}
-
-RegeditDocument::Entry RegeditDocument::ValueEntry(std::string name, const RegistryValue& value) const {
-    return Entry{Render(name, value, lineEnd_), Kind::Value, {}, std::move(name), value};
-}
-
-// Reads the entry at lines[next] and moves `next` past its lines.
-RegeditDocument::Entry RegeditDocument::ParseEntry(const std::vector<std::string_view>& lines, size_t& next) {
-    const std::string_view first = lines[next];
-    const std::string_view content = Content(first);
-    if (content.starts_with('[')) {
-        ++next;
-        return ParseKey(first);
-    }
-    if (content.starts_with('"') || content.starts_with('@')) {
-        size_t end = next;
-        if (std::optional<Entry> entry = ParseValue(lines, end)) {
-            next = end;
-            return *entry;
-        }
-    }
-    ++next;
-    return Other(std::string(first));
-}
-
-RegeditDocument::Entry RegeditDocument::ParseKey(std::string_view line) {
-    Entry entry = Other(std::string(line));
-    const std::string_view content = TrimRight(Content(line));
-    if (!content.ends_with(']')) return entry;
-    const std::string_view inside = content.substr(1, content.size() - 2);
-    entry.kind = Kind::ForeignKey;
-    if (!StartsWithNoCase(inside, kRoot)) return entry;
-    std::string_view below = inside.substr(kRoot.size());
-    if (!below.empty() && !below.starts_with('\\')) return entry;
-    if (!below.empty()) below.remove_prefix(1);
-    if (const std::optional<std::string> path = KeyPath(below)) {
-        entry.kind = Kind::Key;
-        entry.key = Lower(*path);
-    }
-    return entry;
-}
-
-// A value line, with the continuation lines of hex data; nothing when any part is not understood.
-std::optional<RegeditDocument::Entry> RegeditDocument::ParseValue(const std::vector<std::string_view>& lines,
-                                                                  size_t& next) {
-    std::string raw(lines[next]);
-    std::string_view rest = Content(lines[next++]);
-    std::string name;
-    if (rest.starts_with('@')) {
-        rest.remove_prefix(1);
-    } else if (std::optional<std::string> quoted = Unquote(rest)) {
-        name = std::move(*quoted);
-    } else {
-        return std::nullopt;
-    }
-    if (!rest.starts_with('=')) return std::nullopt;
-    rest.remove_prefix(1);
-    std::string data;  // the data of continued hex lines joined; else `rest` as it stands
-    if (StartsWithNoCase(rest, "hex") && TrimRight(rest).ends_with('\\')) {
-        data = rest;
-        while (TrimRight(data).ends_with('\\')) {
-            if (next == lines.size()) return std::nullopt;
-            data = std::string(TrimRight(data));
-            data.pop_back();
-            data += TrimLeft(Content(lines[next]));
-            raw += lines[next++];
-        }
-        rest = data;
-    }
-    std::optional<RegistryValue> value = ParseData(rest);
-    if (!value) return std::nullopt;
-    return Entry{std::move(raw), Kind::Value, {}, std::move(name), std::move(*value)};
-}
-
-// Visits every entry of the key's sections, key lines included, in file order.
-template <typename Visit>
-void RegeditDocument::forEachInKey(std::string_view path, Visit visit) const {
-    const std::string key = Lower(path);
-    for (size_t k = 0; k < sections_.size(); ++k) {
-        const Entry& head = entries_[sections_[k]];
-        if (head.kind != Kind::Key || head.key != key) continue;
-        const size_t end = k + 1 < sections_.size() ? sections_[k + 1] : entries_.size();
-        for (size_t index = sections_[k]; index < end; ++index) visit(index);
-    }
-}
-
-// Indexes of the key's values, in file order; with a name, of that name only.
-std::vector<size_t> RegeditDocument::valuesIn(std::string_view path, std::optional<std::string_view> name) const {
-    const std::optional<std::string> lowerName = name ? std::optional(Lower(*name)) : std::nullopt;
     std::vector<size_t> found;
-    forEachInKey(path, [&](size_t index) {
-        const Entry& entry = entries_[index];
-        if (entry.kind == Kind::Value && (!lowerName || Lower(entry.name) == *lowerName)) found.push_back(index);
+    forEachNamed(path, name, Kind::Value, [&](size_t index) {
+        found.push_back(index);
+        return true;
     });
-    return found;
+    std::reverse(found.begin(), found.end());
+    erase(found);
+    return !found.empty();
 }
 
-bool RegeditDocument::hasSection(std::string_view path) const {
-    bool found = false;
-    forEachInKey(path, [&](size_t) { found = true; });
-    return found;
+bool RegeditDocument::StartsSection(Kind kind) { return kind == Kind::Key || kind == Kind::ForeignKey; }
+
+std::string_view RegeditDocument::raw(const Entry& entry) const {
+    return std::string_view(text_).substr(entry.begin, entry.end - entry.begin);
 }
 
-// Just past the last line that is not blank in the key's last section.
-size_t RegeditDocument::sectionEnd(std::string_view path) const {
-    size_t end = entries_.size();
-    forEachInKey(path, [&](size_t index) {
-        if (!IsBlankLine(entries_[index].raw)) end = index + 1;
+std::string_view RegeditDocument::keyPath(const KeyRef& key) const {
+    return std::string_view(text_).substr(key.begin, key.end - key.begin);
+}
+
+// By path in any case, then in file order.
+bool RegeditDocument::inKeyOrder(const KeyRef& a, const KeyRef& b) const {
+    const std::string_view pathA = keyPath(a), pathB = keyPath(b);
+    return LessNoCase(pathA, pathB) || (!LessNoCase(pathB, pathA) && a.section < b.section);
+}
+
+// Lines made here go after the file's text, which stays as it was read.
+RegeditDocument::Entry RegeditDocument::render(std::string_view text, Kind kind) {
+    const size_t begin = text_.size();
+    text_ += text;
+    return Entry{begin, text_.size(), kind};
+}
+
+RegeditDocument::Entry RegeditDocument::valueEntry(std::string_view name, const RegistryValue& value) {
+    return render(Render(name, value, lineEnd_), Kind::Value);
+}
+
+// The entry that starts at `begin`, with the name of its value or the path of its key.
+RegeditDocument::Read RegeditDocument::readEntry(size_t begin) const {
+    if (const size_t blanks = BlankLinesEnd(text_, begin, crOnly_); blanks > begin) {
+        return Read{{begin, blanks, Kind::Blank}, std::nullopt, std::nullopt};
+    }
+    LineCursor lines(text_, crOnly_, begin);
+    LineCursor value = lines;
+    const std::string_view content = Content(lines.next());
+    Read read{{begin, lines.offset(), Kind::Other}, std::nullopt, std::nullopt};
+    if (content.starts_with('[')) {
+        const KeyLineRead key = ReadKeyLine(content);
+        if (key.section) read = Read{{begin, lines.offset(), key.path ? Kind::Key : Kind::ForeignKey}, {}, key.path};
+    } else if (content.starts_with('"') || content.starts_with('@')) {
+        if (std::optional<NamedValue> named = ReadValue(value)) {
+            read = Read{{begin, value.offset(), Kind::Value}, std::move(named->name), std::nullopt};
+        } else if ((read.name = NameOfLine(content))) {
+            read.entry.kind = Kind::Unread;
+        }
+    }
+    return read;
+}
+
+// Adds an entry read from the file. A line not understood joins the run of such lines before it,
+// blank ones included; blank lines at the end of a run stay apart (a blank run is read whole), so
+// that a value added to a section goes before them.
+void RegeditDocument::push(const Read& read) {
+    Entry entry = read.entry;
+    while (entry.kind == Kind::Other && !entries_.empty() &&
+           (entries_.back().kind == Kind::Other || entries_.back().kind == Kind::Blank)) {
+        entry.begin = entries_.back().begin;
+        entries_.pop_back();
+    }
+    entries_.push_back(entry);
+    if (!StartsSection(entry.kind)) return;
+    sections_.push_back(entries_.size() - 1);
+    if (read.path) keys_.push_back(keyRef(*read.path, sections_.size() - 1));
+}
+
+RegeditDocument::KeyRef RegeditDocument::keyRef(std::string_view path, size_t section) const {
+    const auto begin = static_cast<size_t>(path.data() - text_.data());
+    return KeyRef{begin, begin + path.size(), section};
+}
+
+// The section the entry lies in, by its place in sections_; nothing before the first key line.
+std::optional<size_t> RegeditDocument::sectionOf(size_t index) const {
+    const auto after = std::upper_bound(sections_.begin(), sections_.end(), index);
+    if (after == sections_.begin()) return std::nullopt;
+    return static_cast<size_t>(std::prev(after) - sections_.begin());
+}
+
+// How a value (or unread) line is found: nothing outside the keys of HKEY_CURRENT_USER.
+std::optional<uint64_t> RegeditDocument::nameHash(size_t index) const {
+    const std::optional<size_t> section = sectionOf(index);
+    if (!section || entries_[sections_[*section]].kind != Kind::Key) return std::nullopt;
+    const std::optional<std::string_view> path = ReadKeyLine(Content(raw(sections_[*section]))).path;
+    const std::optional<std::string> name = NameOfLine(raw(index));
+    if (!path || !name) return std::nullopt;
+    return KeyHash(*path).add(*name).value();
+}
+
+// The key's sections, in file order.
+std::pair<RegeditDocument::KeyIterator, RegeditDocument::KeyIterator> RegeditDocument::keyRange(
+    std::string_view path) const {
+    const auto first = std::lower_bound(keys_.begin(), keys_.end(), path, [&](const KeyRef& key, std::string_view p) {
+        return LessNoCase(keyPath(key), p);
     });
+    const auto last = std::upper_bound(first, keys_.end(), path, [&](std::string_view p, const KeyRef& key) {
+        return LessNoCase(p, keyPath(key));
+    });
+    return {first, last};
+}
+
+// Visits the entries of that kind that hold the key's value of that name, the last in the file
+// first, while `visit` asks for more.
+template <typename Visit>
+void RegeditDocument::forEachNamed(std::string_view path, std::string_view name, Kind kind, Visit visit) const {
+    const uint64_t hash = KeyHash(path).add(name).value();
+    const auto first = std::lower_bound(names_.begin(), names_.end(), hash,
+                                        [](const NameRef& ref, uint64_t h) { return ref.hash < h; });
+    auto at = std::upper_bound(first, names_.end(), hash, [](uint64_t h, const NameRef& ref) { return h < ref.hash; });
+    while (at != first) {
+        const size_t index = (--at)->entry;
+        if (entries_[index].kind != kind) continue;
+        const size_t head = sections_[*sectionOf(index)];
+        const std::optional<std::string> written = NameOfLine(raw(index));
+        if (written && EqualNoCase(*written, name) && EqualNoCase(*ReadKeyLine(Content(raw(head))).path, path) &&
+            !visit(index)) {
+            return;
+        }
+    }
+}
+
+std::optional<size_t> RegeditDocument::lastNamed(std::string_view path, std::string_view name, Kind kind) const {
+    std::optional<size_t> last;
+    forEachNamed(path, name, kind, [&](size_t index) {
+        last = index;
+        return false;
+    });
+    return last;
+}
+
+// Just past the last line that is not blank in the section.
+size_t RegeditDocument::sectionEnd(size_t section) const {
+    size_t end = section + 1 < sections_.size() ? sections_[section + 1] : entries_.size();
+    while (entries_[end - 1].kind == Kind::Blank) --end;  // the key line stops it
     return end;
 }
 
-void RegeditDocument::append(Entry entry) { insert(entries_.size(), std::move(entry)); }
-
-// A last line without its line end gets one, so that the new entry starts a line of its own;
-// a CR already there becomes CR LF, so the line reads as it did.
-void RegeditDocument::insert(size_t index, Entry entry) {
-    if (index > 0 && !entries_[index - 1].raw.ends_with('\n')) {
-        std::string& last = entries_[index - 1].raw;
-        last += last.ends_with('\r') ? std::string("\n") : lineEnd_;
+// Keeps the lines of the entries that now meet at `index` apart. A last line without its line end
+// gets one (a CR there becomes CR LF, so that the line reads as it did); in a file of CR line ends,
+// a CR before the LF that starts the next entry becomes CR LF, or the two would end one line.
+void RegeditDocument::separate(size_t index) {
+    if (index == 0 || index >= entries_.size()) return;
+    const std::string_view left = raw(index - 1);
+    if (!left.ends_with('\n') && !(crOnly_ && left.ends_with('\r'))) {
+        extend(index - 1, left.ends_with('\r') ? "\n" : lineEnd_);
+    } else if (crOnly_ && left.ends_with('\r') && raw(index).starts_with('\n')) {
+        extend(index - 1, "\n");
     }
+}
+
+// The entry's text followed by `more`; moved to the end of the text first, where it can grow.
+void RegeditDocument::extend(size_t index, std::string_view more) {
+    Entry& entry = entries_[index];
+    if (entry.end != text_.size()) {
+        const size_t begin = text_.size();
+        text_.append(text_, entry.begin, entry.end - entry.begin);
+        entry.begin = begin;
+    }
+    text_ += more;
+    entry.end = text_.size();
+}
+
+// Puts the entry before the one at `index`; the indexes of those after it move up by one.
+void RegeditDocument::insert(size_t index, Entry entry) {
     for (size_t& section : sections_) section += section >= index ? 1 : 0;
-    if (StartsSection(entry)) sections_.insert(std::lower_bound(sections_.begin(), sections_.end(), index), index);
-    entries_.insert(entries_.begin() + static_cast<std::ptrdiff_t>(index), std::move(entry));
+    for (NameRef& ref : names_) ref.entry += ref.entry >= index ? 1 : 0;
+    entries_.insert(entries_.begin() + static_cast<std::ptrdiff_t>(index), entry);
+    if (StartsSection(entry.kind)) {
+        const auto at = std::lower_bound(sections_.begin(), sections_.end(), index);
+        const auto section = static_cast<size_t>(at - sections_.begin());
+        sections_.insert(at, index);
+        for (KeyRef& key : keys_) key.section += key.section >= section ? 1 : 0;
+        if (const std::optional<std::string_view> path = ReadKeyLine(Content(raw(entry))).path) {
+            const KeyRef added = keyRef(*path, section);
+            keys_.insert(std::upper_bound(keys_.begin(), keys_.end(), added,
+                                          [&](const KeyRef& a, const KeyRef& b) { return inKeyOrder(a, b); }),
+                         added);
+        }
+    }
+    if (const std::optional<uint64_t> hash = nameHash(index)) {
+        const NameRef added{*hash, index};
+        names_.insert(std::upper_bound(names_.begin(), names_.end(), added), added);
+    }
+    separate(index);
+    separate(index + 1);
+}
+
+// Takes out the entries (in file order, none a key line) in one pass, however many they are.
+void RegeditDocument::erase(const std::vector<size_t>& indexes) {
+    if (indexes.empty()) return;
+    auto gone = [&](size_t index) { return std::binary_search(indexes.begin(), indexes.end(), index); };
+    auto before = [&](size_t index) {
+        return static_cast<size_t>(std::lower_bound(indexes.begin(), indexes.end(), index) - indexes.begin());
+    };
+    size_t kept = 0;
+    std::vector<size_t> seams;  // where entries that were apart now meet
+    for (size_t index = 0; index < entries_.size(); ++index) {
+        if (!gone(index)) entries_[kept++] = entries_[index];
+        else if (seams.empty() || seams.back() != kept) seams.push_back(kept);
+    }
+    entries_.resize(kept);
+    std::erase_if(names_, [&](const NameRef& ref) { return gone(ref.entry); });
+    for (NameRef& ref : names_) ref.entry -= before(ref.entry);
+    for (size_t& section : sections_) section -= before(section);
+    for (size_t seam : seams) separate(seam);
 }
 
 }  // namespace vorlan

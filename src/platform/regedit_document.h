@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <optional>
 #include <string>
@@ -15,10 +16,17 @@ namespace vorlan {
 struct RegistryValue {
     uint32_t type = 0;
     std::vector<uint8_t> data;
+
+    bool operator==(const RegistryValue&) const = default;
 };
 
 // The file as a list of entries, each one or more lines kept byte for byte. Key lines and value
 // lines are understood; anything else is carried along untouched. Only changed values are rendered.
+//
+// Entries point into the file's text instead of copying it, a run of lines not understood is one
+// entry, and a value's data is read only when asked for: the document costs the file's text and a
+// few words for each key and value line in it, whatever else the file is full of. Keys and values
+// are found through indexes, so that reading one costs little however big the file is.
 class RegeditDocument {
 public:
     // Key paths and value names match in any ASCII case; this is the case they are compared in.
@@ -27,6 +35,9 @@ public:
     static std::optional<std::string> KeyPathOf(std::string_view subKey);
     // The file's line cannot hold a name with a line break.
     static bool CanStoreName(std::string_view name);
+    // The text's lines, each with its line end. Lines end in LF (a CR before it belongs to the line
+    // end); a text whose first line ends in a lone CR ends its lines in CR, LF or CR LF.
+    static std::vector<std::string_view> LinesOf(std::string_view text);
 
     // A missing or empty file starts with the header.
     explicit RegeditDocument(std::string_view text = {});
@@ -36,42 +47,82 @@ public:
     // Parents exist as long as some key lies below them.
     bool hasKey(std::string_view path) const;
     // A key may be spread over several sections; a name given twice counts as the last one.
+    std::optional<RegistryValue> valueOf(std::string_view path, std::string_view name) const;
     std::map<std::string, RegistryValue> valuesOf(std::string_view path) const;  // by lower-cased name
 
     void addKey(std::string_view path);
-    // A known value is rewritten where it stands; a new one goes to the end of its key's section.
+    // A known value is rewritten where it stands (a line that names it but cannot be read counts as
+    // known), and left as it is when it already holds this value; a new one goes to the end of its
+    // key's section.
     void set(std::string_view path, std::string_view name, const RegistryValue& value);
     bool remove(std::string_view path, std::string_view name);
 
 private:
-    // ForeignKey: a section this file does not serve (another root, a deletion); its values are ignored.
-    enum class Kind { Other, Key, ForeignKey, Value };
+    enum class Kind : uint8_t {
+        Blank,       // a run of blank lines
+        Other,       // a run of lines not understood, ending in one that is not blank
+        Key,         // a key line of HKEY_CURRENT_USER
+        ForeignKey,  // a section this file does not serve (another root, a deletion); its values are ignored
+        Value,       // a value line, with the continuation lines of hex data
+        Unread,      // a line naming a value whose data is not understood: no value, but one set takes its place
+    };
+    // The bytes text_[begin, end), line ends included.
     struct Entry {
-        std::string raw;  // the bytes in the file, line ends included
+        size_t begin = 0;
+        size_t end = 0;
         Kind kind = Kind::Other;
-        std::string key;   // a key line's path, lower-cased
-        std::string name;  // a value's name as written
-        RegistryValue value;
+    };
+    // A key line's path, where it stands in text_, and which section it starts.
+    struct KeyRef {
+        size_t begin = 0;
+        size_t end = 0;
+        size_t section = 0;
+    };
+    // A value (or unread) line of a key, by a hash of the key's path and the value's name.
+    struct NameRef {
+        uint64_t hash = 0;
+        size_t entry = 0;
+        auto operator<=>(const NameRef&) const = default;
     };
 
-    static bool StartsSection(const Entry& entry);
-    static Entry Other(std::string raw);
-    Entry ValueEntry(std::string name, const RegistryValue& value) const;
-    static Entry ParseEntry(const std::vector<std::string_view>& lines, size_t& next);
-    static Entry ParseKey(std::string_view line);
-    static std::optional<Entry> ParseValue(const std::vector<std::string_view>& lines, size_t& next);
+    // An entry as read from the file, with the name of its value or the path of its key.
+    struct Read {
+        Entry entry;
+        std::optional<std::string> name;
+        std::optional<std::string_view> path;
+    };
 
+    static bool StartsSection(Kind kind);
+    std::string_view raw(const Entry& entry) const;
+    std::string_view raw(size_t index) const { return raw(entries_[index]); }
+    std::string_view keyPath(const KeyRef& key) const;
+    KeyRef keyRef(std::string_view path, size_t section) const;
+    bool inKeyOrder(const KeyRef& a, const KeyRef& b) const;
+    Entry render(std::string_view text, Kind kind);
+    Entry valueEntry(std::string_view name, const RegistryValue& value);
+
+    Read readEntry(size_t begin) const;
+    void push(const Read& read);
+    std::optional<size_t> sectionOf(size_t index) const;
+    std::optional<uint64_t> nameHash(size_t index) const;
+    using KeyIterator = std::vector<KeyRef>::const_iterator;
+    std::pair<KeyIterator, KeyIterator> keyRange(std::string_view path) const;
     template <typename Visit>
-    void forEachInKey(std::string_view path, Visit visit) const;
-    std::vector<size_t> valuesIn(std::string_view path, std::optional<std::string_view> name = std::nullopt) const;
-    bool hasSection(std::string_view path) const;
-    size_t sectionEnd(std::string_view path) const;
-    void append(Entry entry);
+    void forEachNamed(std::string_view path, std::string_view name, Kind kind, Visit visit) const;
+    std::optional<size_t> lastNamed(std::string_view path, std::string_view name, Kind kind) const;
+    size_t sectionEnd(size_t section) const;
+    void separate(size_t index);
+    void extend(size_t index, std::string_view more);
     void insert(size_t index, Entry entry);
+    void erase(const std::vector<size_t>& indexes);
 
-    std::vector<Entry> entries_;
-    std::vector<size_t> sections_;  // where each key line stands in entries_, in order: keys are found fast
+    std::string text_;  // the file as read, then every line rendered since: entries point into it
+    bool crOnly_ = false;  // the file ends its lines in a lone CR
     std::string lineEnd_ = "\n";  // what the file's lines end with
+    std::deque<Entry> entries_;  // grows without moving what it holds: the file may have millions
+    std::vector<size_t> sections_;  // where each key line stands in entries_, in file order
+    std::vector<KeyRef> keys_;      // the keys of HKEY_CURRENT_USER, by path in any case, then in file order
+    std::vector<NameRef> names_;    // the values (and unread lines) of those keys, by hash, then in file order
 };
 
 }  // namespace vorlan

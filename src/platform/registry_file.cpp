@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <new>
 #include <optional>
 #include <system_error>
 #include <utility>
@@ -52,17 +53,22 @@ RegistryFile::Reading RegistryFile::read() {
     }
     Reading reading;
     std::error_code error;
-    switch (ReadWholeFile(target, reading.text, error)) {
-        case FileRead::Missing: reading.status = ERROR_FILE_NOT_FOUND; break;
-        case FileRead::Failed: reading.status = ERROR_ACCESS_DENIED; break;
-        case FileRead::Read: reading.document = RegeditDocument(reading.text); break;
+    try {
+        switch (ReadWholeFile(target, reading.text, error)) {
+            case FileRead::Missing: reading.status = ERROR_FILE_NOT_FOUND; break;
+            case FileRead::Failed: reading.status = ERROR_ACCESS_DENIED; break;
+            case FileRead::Read: reading.document = std::make_shared<RegeditDocument>(reading.text); break;
+        }
+    } catch (const std::bad_alloc&) {  // a file too big for this process reads as one that cannot be read
+        reading = Reading();
+        reading.status = ERROR_NOT_ENOUGH_MEMORY;
     }
     return reading;
 }
 
 // Lets `use` look at the file as the keys opened now see it: the batch's copy, the snapshot,
 // or a fresh reading.
-long RegistryFile::view(const std::function<long(const RegeditDocument&)>& use) {
+long RegistryFile::view(const std::function<long(const Document&)>& use) {
     if (pending_) return use(pending_->document);
     if (snapshot_) return snapshot_->status == ERROR_SUCCESS ? use(snapshot_->document) : snapshot_->status;
     const Reading reading = read();
@@ -71,16 +77,20 @@ long RegistryFile::view(const std::function<long(const RegeditDocument&)>& use) 
 
 // One change: kept in the batch while there is one, else written to the file at once.
 // `done` sees the file as the change left it.
-long RegistryFile::write(const Change& change, const std::function<void(const RegeditDocument&)>& done) {
+long RegistryFile::write(const Change& change, const std::function<void(const Document&)>& done) {
     if (pending_) {
-        const long status = change(pending_->document);
+        long status = ERROR_NOT_ENOUGH_MEMORY;  // unless the batch's copy has room for the change
+        try {
+            status = change(*pending_->document);
+        } catch (const std::bad_alloc&) {
+        }
         if (status == ERROR_SUCCESS) pending_->changes.push_back(change);
         if (status == ERROR_SUCCESS) done(pending_->document);
         return status;
     }
-    const Written written = rewrite([&](const std::string& before, RegeditDocument& document) {
-        document = RegeditDocument(before);
-        return change(document);
+    const Written written = rewrite([&](const std::string& before, Document& document) {
+        document = std::make_shared<RegeditDocument>(before);
+        return change(*document);
     });
     if (written.status == ERROR_SUCCESS) done(written.document);
     return written.status;
@@ -91,7 +101,7 @@ long RegistryFile::write(const Change& change, const std::function<void(const Re
 // only when its text changed. Without the lock nothing is written, and the failure names the
 // lock file.
 RegistryFile::Written RegistryFile::rewrite(
-    const std::function<long(const std::string& before, RegeditDocument& after)>& make) {
+    const std::function<long(const std::string& before, Document& after)>& make) {
     Written written;
     written.status = ERROR_ACCESS_DENIED;
     written.file = file();
@@ -103,16 +113,21 @@ RegistryFile::Written RegistryFile::rewrite(
         written.error = lock.busy() ? make_error_code(FileError::LockedByAnother) : lock.error();
         return written;
     }
-    std::string before;
-    const FileRead read = ReadWholeFile(written.file, before, written.error);
-    if (read == FileRead::Failed) return written;
-    written.error.clear();
-    written.status = make(before, written.document);
-    if (written.status != ERROR_SUCCESS) return written;
-    const std::string after = written.document.text();
-    if (read == FileRead::Read && after == before) return written;
-    written.error = ReplaceFile(written.file, after);
-    if (written.error) written.status = ERROR_ACCESS_DENIED;
+    try {
+        std::string before;
+        const FileRead read = ReadWholeFile(written.file, before, written.error);
+        if (read == FileRead::Failed) return written;
+        written.error.clear();
+        written.status = make(before, written.document);
+        if (written.status != ERROR_SUCCESS) return written;
+        const std::string after = written.document->text();
+        if (read == FileRead::Read && after == before) return written;
+        written.error = ReplaceFile(written.file, after);
+        if (written.error) written.status = ERROR_ACCESS_DENIED;
+    } catch (const std::bad_alloc&) {  // the file, or what it would become, is too big for this process
+        written.status = ERROR_NOT_ENOUGH_MEMORY;
+        written.error = std::make_error_code(std::errc::not_enough_memory);
+    }
     return written;
 }
 
@@ -123,13 +138,13 @@ std::optional<WriteFailure> RegistryFile::commit() {
     Pending pending = std::move(*pending_);
     pending_.reset();
     if (pending.changes.empty()) return std::nullopt;
-    const Written written = rewrite([&](const std::string& before, RegeditDocument& document) {
+    const Written written = rewrite([&](const std::string& before, Document& document) {
         if (pending.start.status != ERROR_ACCESS_DENIED && before == pending.start.text) {
             document = std::move(pending.document);
             return ERROR_SUCCESS;
         }
-        document = RegeditDocument(before);
-        for (const Change& change : pending.changes) change(document);
+        document = std::make_shared<RegeditDocument>(before);
+        for (const Change& change : pending.changes) change(*document);
         return ERROR_SUCCESS;
     });
     if (written.status == ERROR_SUCCESS) return std::nullopt;
@@ -143,7 +158,7 @@ RegistryFile::Snapshot::~Snapshot() { file_.snapshot_.reset(); }
 
 RegistryFile::Batch::Batch(RegistryFile& file) : file_(file) {
     Reading start = file_.read();
-    RegeditDocument document = std::move(start.document);  // the batch needs only the start's text
+    Document document = std::move(start.document);  // the batch needs only the start's text
     file_.pending_ = Pending{std::move(start), std::move(document), {}};
 }
 
@@ -168,9 +183,9 @@ long RegistryFile::RegOpenKeyA(HKEY root, const std::string& subKey, HKEY* resul
     if (!result) return kErrorInvalidParameter;
     const std::optional<std::string> path = RegeditDocument::KeyPathOf(subKey);
     if (!path) return ERROR_FILE_NOT_FOUND;
-    return view([&](const RegeditDocument& document) {
-        if (!document.hasKey(*path)) return ERROR_FILE_NOT_FOUND;
-        *result = remember({*path, document.valuesOf(*path)});
+    return view([&](const Document& document) {
+        if (!document->hasKey(*path)) return ERROR_FILE_NOT_FOUND;
+        *result = remember({*path, document, {}});
         return ERROR_SUCCESS;
     });
 }
@@ -185,23 +200,28 @@ long RegistryFile::RegCreateKeyA(HKEY root, const std::string& subKey, HKEY* res
             if (!file.hasKey(path)) file.addKey(path);
             return ERROR_SUCCESS;
         },
-        [&](const RegeditDocument& file) { *result = remember({*path, file.valuesOf(*path)}); });
+        [&](const Document& file) { *result = remember({*path, file, {}}); });
 }
 
 long RegistryFile::RegQueryValueExA(HKEY key, const std::string& name, uint32_t* type, uint8_t* data, uint32_t* size) {
     const OpenKey* open = find(key);
     if (!open) return ERROR_INVALID_HANDLE;
     if (data && !size) return kErrorInvalidParameter;
-    const auto found = open->values.find(RegeditDocument::LowerCase(name));
-    if (found == open->values.end()) return ERROR_FILE_NOT_FOUND;
-    const RegistryValue& value = found->second;
-    const auto needed = static_cast<uint32_t>(value.data.size());
-    if (type) *type = value.type;
+    std::optional<RegistryValue> value;
+    try {
+        const auto written = open->written.find(RegeditDocument::LowerCase(name));
+        value = written != open->written.end() ? written->second : open->file->valueOf(open->path, name);
+    } catch (const std::bad_alloc&) {
+        return ERROR_NOT_ENOUGH_MEMORY;
+    }
+    if (!value) return ERROR_FILE_NOT_FOUND;
+    const auto needed = static_cast<uint32_t>(value->data.size());
+    if (type) *type = value->type;
     if (data && *size < needed) {
         *size = needed;
         return ERROR_MORE_DATA;
     }
-    if (data) std::copy(value.data.begin(), value.data.end(), data);
+    if (data) std::copy(value->data.begin(), value->data.end(), data);
     if (size) *size = needed;
     return ERROR_SUCCESS;
 }
@@ -217,7 +237,7 @@ long RegistryFile::RegSetValueExA(HKEY key, const std::string& name, uint32_t ty
             file.set(path, name, value);
             return ERROR_SUCCESS;
         },
-        [&](const RegeditDocument&) { open->values[RegeditDocument::LowerCase(name)] = value; });
+        [&](const Document&) { open->written[RegeditDocument::LowerCase(name)] = value; });
 }
 
 long RegistryFile::RegDeleteValueA(HKEY key, const std::string& name) {
@@ -227,9 +247,9 @@ long RegistryFile::RegDeleteValueA(HKEY key, const std::string& name) {
         [path = open->path, name](RegeditDocument& file) {
             return file.remove(path, name) ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND;
         },
-        [](const RegeditDocument&) {});
+        [](const Document&) {});
     if (status == ERROR_SUCCESS || status == ERROR_FILE_NOT_FOUND) {
-        open->values.erase(RegeditDocument::LowerCase(name));
+        open->written[RegeditDocument::LowerCase(name)] = std::nullopt;
     }
     return status;
 }

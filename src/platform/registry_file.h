@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -31,6 +32,7 @@ constexpr long ERROR_SUCCESS = 0;
 constexpr long ERROR_FILE_NOT_FOUND = 2;
 constexpr long ERROR_ACCESS_DENIED = 5;
 constexpr long ERROR_INVALID_HANDLE = 6;
+constexpr long ERROR_NOT_ENOUGH_MEMORY = 8;
 constexpr long ERROR_MORE_DATA = 234;
 
 // Why a write did not reach the file: the file and the system's reason.
@@ -84,7 +86,8 @@ public:
     const std::filesystem::path& path() const { return path_; }
 
     // Opens an existing key (a path below HKEY_CURRENT_USER, "\"-separated, any case).
-    // The handle sees the key's values as they were when it was opened, plus its own writes.
+    // The handle sees the key's values as they were when it was opened, plus its own writes
+    // (in a batch, the batch's copy as it stands).
     long RegOpenKeyA(HKEY root, const std::string& subKey, HKEY* result);
     // Opens a key, creating it and every missing parent.
     long RegCreateKeyA(HKEY root, const std::string& subKey, HKEY* result);
@@ -97,20 +100,23 @@ public:
     long RegCloseKey(HKEY key);
 
 private:
+    // A document shared by the reading, the batch or the write that made it and the keys opened on it.
+    using Document = std::shared_ptr<RegeditDocument>;
     struct OpenKey {
-        std::string path;                             // as the caller spelled it
-        std::map<std::string, RegistryValue> values;  // by lower-cased name
+        std::string path;                      // as the caller spelled it
+        std::shared_ptr<const RegeditDocument> file;  // the file as the key was opened
+        std::map<std::string, std::optional<RegistryValue>> written;  // by lower-cased name; nothing once deleted
     };
     // The file as one read found it.
     struct Reading {
         long status = 0;
         std::string text;
-        RegeditDocument document;
+        Document document = std::make_shared<RegeditDocument>();
     };
     using Change = std::function<long(RegeditDocument&)>;
     struct Pending {
         Reading start;                // the file's text when the batch began
-        RegeditDocument document;     // that file with the batch's writes
+        Document document;            // that file with the batch's writes
         std::vector<Change> changes;  // the writes, to make again on a file that changed since
     };
     // The outcome of one rewrite of the file.
@@ -118,14 +124,14 @@ private:
         long status = 0;
         std::filesystem::path file;
         std::error_code error;
-        RegeditDocument document;  // the file as written
+        Document document;  // the file as written
     };
 
     std::filesystem::path file() const;
     Reading read();
-    long view(const std::function<long(const RegeditDocument&)>& use);
-    long write(const Change& change, const std::function<void(const RegeditDocument&)>& done);
-    Written rewrite(const std::function<long(const std::string& before, RegeditDocument& after)>& make);
+    long view(const std::function<long(const Document&)>& use);
+    long write(const Change& change, const std::function<void(const Document&)>& done);
+    Written rewrite(const std::function<long(const std::string& before, Document& after)>& make);
     std::optional<WriteFailure> commit();
     OpenKey* find(HKEY key);
     HKEY remember(OpenKey key);

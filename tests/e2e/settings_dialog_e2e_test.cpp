@@ -90,5 +90,62 @@ TEST(SettingsDialogProgram, EnterOnAReadOnlyFileSystemShowsWhyThenTheDialogAndKe
     EXPECT_EQ(testing::ReadFile(session.file.path()), before);
 }
 
+// A person wrote the value with blanks around "=": the dialog reads it (seven jets, the highest
+// index six) and saves it as the only line of its name.
+TEST(SettingsDialogProgram, EnterKeepsAHandWrittenValueAsTheOnlyLineOfItsName) {
+    testing::SaverSession session;
+    ASSERT_TRUE(session.x.running());
+    testing::WriteFile(session.file.path(),
+                       "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Quentaro\\Vorlan Screen Saver]\n"
+                       "\"PlaneNum\" = \" 6\"\n");
+    QProcess& program = session.Start({"/c"});
+
+    const auto dialog = session.x.waitForWindow("^Vorlan Screen Saver$");
+    ASSERT_TRUE(dialog) << "no settings dialog appeared";
+    ASSERT_TRUE(session.x.pressKey(*dialog, "Return"));
+    ASSERT_TRUE(session.Ended(program));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+
+    const std::string saved = testing::ReadFile(session.file.path());
+    size_t named = 0;
+    for (size_t at = saved.find("\"PlaneNum\""); at != std::string::npos; at = saved.find("\"PlaneNum\"", at + 1)) ++named;
+    EXPECT_EQ(named, 1u) << saved;
+    EXPECT_EQ(session.Stored("PlaneNum"), " 6");
+    EXPECT_EQ(std::count(saved.begin(), saved.end(), '='), 33) << saved;
+}
+
+// A registry file of 50 MB of blank lines opens and saves in bounded memory: within an address
+// space of 3 GB, or where the sanitizer cannot run under such a limit, a resident size that it
+// watches itself.
+TEST(SettingsDialogProgram, EnterSavesIntoFiftyMegabytesOfBlankLinesInBoundedMemory) {
+    testing::SaverSession session;
+    ASSERT_TRUE(session.x.running());
+    const std::string blankLines = "REGEDIT4\n\n" + std::string(size_t{50} << 20, '\n');
+    testing::WriteFile(session.file.path(), blankLines);
+    QProcessEnvironment extra;
+    extra.insert("PULSE_SERVER", "unix:/nonexistent");
+#ifdef VORLAN_SANITIZED
+    extra.insert("ASAN_OPTIONS", qEnvironmentVariable("ASAN_OPTIONS") + ":hard_rss_limit_mb=1024");
+#else
+    session.launcher = {"sh", "-c", "ulimit -v 3000000 && exec \"$@\"", "sh"};
+#endif
+    QProcess& program = session.Start({"/c"}, extra);
+
+    std::optional<QString> dialog;  // waited for only while the program runs: a bound it broke ended it
+    for (int second = 0; second < 120 && !dialog && !session.Ended(program, 0); ++second)
+        dialog = session.x.waitForWindow("^Vorlan Screen Saver$", 1000);
+    ASSERT_TRUE(dialog) << "no settings dialog appeared; the program's exit code: " << program.exitCode();
+    ASSERT_TRUE(session.x.pressKey(*dialog, "Return"));
+    ASSERT_TRUE(session.Ended(program, 120000));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+
+    const std::string saved = testing::ReadFile(session.file.path());
+    EXPECT_TRUE(saved.starts_with(blankLines)) << "the blank lines are kept";
+    EXPECT_EQ(std::count(saved.begin() + static_cast<std::ptrdiff_t>(blankLines.size()), saved.end(), '='), 33);
+    EXPECT_EQ(session.Stored("PlaneNum"), " 3");
+}
+
 }  // namespace
 }  // namespace vorlan

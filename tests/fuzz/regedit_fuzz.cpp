@@ -1,7 +1,8 @@
 // The registry file's text, whatever it holds: it is kept byte for byte, lines
 // the parser does not understand included; a value set in it is read back
 // after the text is written out and parsed again, every other value stays, and
-// so does every line that was there.
+// so does every line that was there (but one that named the value and could not
+// be read); a value set to what it holds leaves the text as it was.
 #include <algorithm>
 #include <map>
 #include <set>
@@ -18,13 +19,25 @@ constexpr std::string_view kRoot = "hkey_current_user";
 constexpr size_t kLongestData = 64;
 
 std::vector<std::string> LinesOf(std::string_view text) {
-    std::vector<std::string> lines;
-    while (!text.empty()) {
-        const size_t end = std::min(text.find('\n'), text.size() - 1) + 1;
-        lines.emplace_back(text.substr(0, end));
-        text.remove_prefix(end);
+    const std::vector<std::string_view> lines = RegeditDocument::LinesOf(text);
+    return std::vector<std::string>(lines.begin(), lines.end());
+}
+
+bool EndsLine(std::string_view line) { return line.ends_with('\n') || line.ends_with('\r'); }
+
+// The line's name field spells `name` (in any case), followed by "=".
+bool NamesValue(std::string_view line, std::string_view name) {
+    std::string quoted = "\"";
+    for (char c : name) quoted += c == '\\' || c == '"' ? std::string{'\\', c} : std::string{c};
+    quoted += '"';
+    for (const std::string& field : {quoted, std::string(name.empty() ? "@" : "")}) {
+        if (field.empty() || RegeditDocument::LowerCase(line.substr(0, field.size())) != RegeditDocument::LowerCase(field))
+            continue;
+        std::string_view rest = line.substr(field.size());
+        while (rest.starts_with(' ') || rest.starts_with('\t')) rest.remove_prefix(1);
+        if (rest.starts_with('=')) return true;
     }
-    return lines;
+    return false;
 }
 
 // The keys the text names in key lines of its own root, as the document spells them.
@@ -62,16 +75,26 @@ bool SameValues(const std::map<std::string, RegistryValue>& a, const std::map<st
 }
 
 // The old lines appear in the new text in their order; a last line without its
-// line end may have gained one, in the file's style.
-bool KeepsEveryLine(std::string_view before, std::string_view after) {
+// line end may have gained one, in the file's style. One line that names the
+// value may have made way for it.
+bool KeepsEveryLine(std::string_view before, std::string_view after, std::string_view name) {
     const std::vector<std::string> old = LinesOf(before), now = LinesOf(after);
     auto same = [](const std::string& was, const std::string& is) {
-        return is == was || (!was.ends_with('\n') && (is == was + '\n' || is == was + "\r\n"));
+        return is == was ||
+               (!EndsLine(was) && (is == was + '\n' || is == was + "\r\n" || is == was + '\r')) ||
+               (was.ends_with('\r') && is == was + '\n');
     };
     size_t at = 0;
+    bool replaced = false;
     for (const std::string& line : old) {
-        while (at < now.size() && !same(line, now[at])) ++at;
-        if (at++ == now.size()) return false;
+        if (at < now.size() && same(line, now[at])) {
+            ++at;
+        } else if (!replaced && NamesValue(line, name)) {
+            replaced = true;  // where it stood, the value's line stands now
+        } else {
+            while (at < now.size() && !same(line, now[at])) ++at;
+            if (at++ == now.size()) return false;
+        }
     }
     return true;
 }
@@ -108,7 +131,19 @@ void CheckChange(const RegeditDocument& document, std::string_view text, std::se
     expected[change.key][RegeditDocument::LowerCase(change.name)] = change.value;
     const Values found = ValuesOf(reread, keys);
     for (const std::string& key : keys) Require(SameValues(found.at(key), expected.at(key)), "only the value set changed");
-    if (isNew) Require(KeepsEveryLine(document.text(), written), "a new value keeps every line there was");
+    if (isNew) Require(KeepsEveryLine(document.text(), written, change.name), "a new value keeps every line there was");
+}
+
+// The first value the text holds, set to what it holds.
+void CheckSameValue(const RegeditDocument& document, const std::set<std::string>& keys) {
+    for (const std::string& key : keys) {
+        const std::map<std::string, RegistryValue> values = document.valuesOf(key);
+        if (values.empty()) continue;
+        RegeditDocument same = document;
+        same.set(key, values.begin()->first, values.begin()->second);
+        Require(same.text() == document.text(), "a value set to what it holds leaves the text alone");
+        return;
+    }
 }
 
 }  // namespace
@@ -121,5 +156,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const RegeditDocument document(text);
     if (!text.empty()) Require(document.text() == text, "the file is kept byte for byte");
     CheckChange(document, text, KeysOf(text));
+    CheckSameValue(document, KeysOf(text));
     return 0;
 }

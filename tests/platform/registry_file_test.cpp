@@ -457,6 +457,132 @@ TEST_F(RegistryFileTest, ALastLineCutAfterItsCrStillReadsAsItDidOnceAValueFollow
     EXPECT_NE(Text().find(kKeyLine + "\r\n\"New\"=\"1\"\r\n"s), std::string::npos) << Text();
 }
 
+// The lines joined, each ended with `lineEnd`.
+std::string Lines(std::initializer_list<std::string> lines, const std::string& lineEnd) {
+    std::string text;
+    for (const std::string& line : lines) text += line + lineEnd;
+    return text;
+}
+
+// What people write by hand: blanks around "=", a comment after the value, lines ending in a lone
+// CR. Each reads as the value it plainly is; the same value set again leaves the file alone, a new
+// one rewrites that line alone, and a new name joins the key's section, in the file's line ends.
+TEST_F(RegistryFileTest, HandWrittenValueLinesAreReadAndRewrittenInPlace) {
+    const struct {
+        std::string line;  // as a person wrote it; "|" stands for a line end
+        std::string name;
+        uint32_t type;
+        std::string bytes;
+    } cases[] = {
+        {R"("PlaneNum" = " 6")", "PlaneNum", REG_SZ, " 6"},
+        {"\"PlaneNum\"\t=  \" 6\"  ", "PlaneNum", REG_SZ, " 6"},
+        {R"("PlaneNum"=" 6" ; six jets)", "PlaneNum", REG_SZ, " 6"},
+        {R"("PlaneNum"=" 6";six)", "PlaneNum", REG_SZ, " 6"},
+        {R"("Path" = "a;b" ; c)", "Path", REG_SZ, "a;b"},
+        {R"(@ = "unnamed")", "", REG_SZ, "unnamed"},
+        {R"("Ten" = dword:0000000a ; ten)", "Ten", REG_DWORD, "\x0a\0\0\0"s},
+        {R"("Bin"=hex:01,02 ; two bytes)", "Bin", REG_BINARY, "\x01\x02"},
+        {R"("Bin" = hex:01,\|  02 ; two bytes)", "Bin", REG_BINARY, "\x01\x02"},
+    };
+    for (const std::string lineEnd : {"\n", "\r\n", "\r"}) {
+        for (const auto& c : cases) {
+            std::string line = c.line;
+            for (size_t bar = line.find('|'); bar != std::string::npos; bar = line.find('|'))
+                line.replace(bar, 1, lineEnd);
+            const std::string what = line + " ending in " + (lineEnd == "\r" ? "CR" : lineEnd == "\n" ? "LF" : "CR LF");
+            const std::string before = Lines({"REGEDIT4", "", kKeyLine, line, R"("Kept"="x")", ""}, lineEnd);
+            testing::WriteFile(file(), before);
+            const Stored stored = Get(c.name);
+            EXPECT_EQ(stored.status, ERROR_SUCCESS) << what;
+            EXPECT_EQ(stored.type, c.type) << what;
+            EXPECT_EQ(stored.bytes, c.bytes) << what;
+
+            ASSERT_EQ(Set(c.name, c.type, c.bytes), ERROR_SUCCESS) << what;
+            EXPECT_EQ(Text(), before) << what;
+            ASSERT_EQ(Set(c.name, REG_SZ, "new"), ERROR_SUCCESS) << what;
+            ASSERT_EQ(Set("Added", REG_SZ, "a"), ERROR_SUCCESS) << what;
+            const std::string rewritten = (c.name.empty() ? "@" : "\"" + c.name + "\"") + R"(="new")";
+            EXPECT_EQ(Text(), Lines({"REGEDIT4", "", kKeyLine, rewritten, R"("Kept"="x")", R"("Added"="a")", ""}, lineEnd))
+                << what;
+        }
+    }
+}
+
+// A line that names a value but whose data cannot be read gives no value; a value set under that
+// name takes that line's place instead of becoming a second line of the name.
+TEST_F(RegistryFileTest, ALineThatNamesAValueItCannotReadIsReplacedNotDoubled) {
+    const struct {
+        std::string line;
+        std::string name;
+        std::string rewritten;  // the name as the file spells it
+    } cases[] = {
+        {R"("PlaneNum"=" 6)", "PlaneNum", R"("PlaneNum"="new")"},
+        {R"("PlaneNum" = 6)", "PlaneNum", R"("PlaneNum"="new")"},
+        {R"("planenum"=dword:123456789)", "PlaneNum", R"("planenum"="new")"},
+        {R"(@="a\qb")", "", R"(@="new")"},
+    };
+    for (const auto& c : cases) {
+        testing::WriteFile(file(), Lines({"REGEDIT4", "", kKeyLine, c.line, R"("Kept"="x")", ""}, "\n"));
+        EXPECT_EQ(Get(c.name).status, ERROR_FILE_NOT_FOUND) << c.line;
+        ASSERT_EQ(Set(c.name, REG_SZ, "new"), ERROR_SUCCESS) << c.line;
+        EXPECT_EQ(Text(), Lines({"REGEDIT4", "", kKeyLine, c.rewritten, R"("Kept"="x")", ""}, "\n")) << c.line;
+    }
+}
+
+// Lines ending in a lone CR are lines like any other: their keys take new values and new keys
+// without a second copy of a section, and what is added ends its lines the same way.
+TEST_F(RegistryFileTest, AFileOfCrLineEndsKeepsOneSectionPerKey) {
+    const std::string desktop = "[HKEY_CURRENT_USER\\Control Panel\\desktop]";
+    testing::WriteFile(file(), Lines({"REGEDIT4", "", kKeyLine, R"("Kept"="x")", "", desktop, R"("Use"="1")"}, "\r"));
+    ASSERT_EQ(Set("New", REG_SZ, "n"), ERROR_SUCCESS);
+    ASSERT_EQ(Set(writer, "Control Panel\\desktop", "Use", REG_SZ, "0"), ERROR_SUCCESS);
+    ASSERT_EQ(Set(writer, "Software\\Other", "Long", REG_BINARY, std::string(40, 'b')), ERROR_SUCCESS);
+    EXPECT_EQ(Text(), Lines({"REGEDIT4", "", kKeyLine, R"("Kept"="x")", R"("New"="n")", "", desktop, R"("Use"="0")", "",
+                             "[HKEY_CURRENT_USER\\Software\\Other]",
+                             R"("Long"=hex(3):62,62,62,62,62,62,62,62,62,62,62,62,62,62,62,62,62,62,62,62,62,\)",
+                             "  62,62,62,62,62,62,62,62,62,62,62,62,62,62,62,62,62,62,62", ""},
+                            "\r"));
+    EXPECT_EQ(Get("Software\\Other", "Long").bytes, std::string(40, 'b'));
+}
+
+// Found by fuzzing: in a file of CR line ends, a CR that came to stand before a line starting with
+// LF made one line end of the two, and the blank line after it was gone.
+TEST_F(RegistryFileTest, InAFileOfCrLineEndsACrBeforeAnLfKeepsBothLines) {
+    const std::string after = "\n\n[HKEY_LOCAL_MACHINE\\Other]\r";
+    testing::WriteFile(file(), "REGEDIT4\r\r"s + kKeyLine + "\r\"A\"=\"1\"\r\"B\"=\"2\"" + after);
+    ASSERT_EQ(Set("New", REG_SZ, "n"), ERROR_SUCCESS);
+    EXPECT_EQ(Text(), "REGEDIT4\r\r"s + kKeyLine + "\r\"A\"=\"1\"\r\"B\"=\"2\"\n\"New\"=\"n\"\r\n" + after.substr(1));
+
+    HKEY handle = 0;
+    ASSERT_EQ(writer.RegOpenKeyA(HKEY_CURRENT_USER, kKey, &handle), ERROR_SUCCESS);
+    ASSERT_EQ(writer.RegDeleteValueA(handle, "B"), ERROR_SUCCESS);
+    ASSERT_EQ(writer.RegDeleteValueA(handle, "New"), ERROR_SUCCESS);
+    writer.RegCloseKey(handle);
+    EXPECT_EQ(Text(), "REGEDIT4\r\r"s + kKeyLine + "\r\"A\"=\"1\"\r\n" + after.substr(1));
+}
+
+// Found by fuzzing: a comment on a continued line of hex data did not end that line's data, so a
+// value cut short at the end of the file took the next value set as its own continuation.
+TEST_F(RegistryFileTest, ACommentEndsItsLineOfHexDataBackslashIncluded) {
+    testing::WriteFile(file(), "REGEDIT4\n\n"s + kKeyLine + "\n\"Bin\"=hex:01,\\\n  02 ; two \\\n  03,\\");
+    EXPECT_EQ(Get("Bin").bytes, "\x01\x02");
+    ASSERT_EQ(Set("New", REG_SZ, "n"), ERROR_SUCCESS);
+    EXPECT_EQ(Get("Bin").bytes, "\x01\x02");
+    EXPECT_EQ(Get("New").bytes, "n");
+}
+
+// Found by fuzzing: hex data cut short at the end of the file, after a "\", was read as a value
+// once a save put a blank line after it.
+TEST_F(RegistryFileTest, HexDataCutShortAtTheEndStaysUnreadWhateverASaveAddsAfterIt) {
+    testing::WriteFile(file(), "REGEDIT4\n\n"s + kKeyLine + "\n\"Cut\"=hex:01,02\\");
+    EXPECT_EQ(Get("Cut").status, ERROR_FILE_NOT_FOUND);
+    ASSERT_EQ(Set(writer, "Software\\Other", "New", REG_SZ, "n"), ERROR_SUCCESS);
+    EXPECT_EQ(Get("Cut").status, ERROR_FILE_NOT_FOUND) << Text();
+    ASSERT_EQ(Set("Added", REG_SZ, "a"), ERROR_SUCCESS);
+    EXPECT_EQ(Get("Cut").status, ERROR_FILE_NOT_FOUND) << Text();
+    EXPECT_EQ(Get("Added").bytes, "a");
+}
+
 TEST_F(RegistryFileTest, ALinkedFileIsWrittenThroughTheLinkBesideItsTarget) {
     fs::create_directories(dir / "dotfiles");
     const fs::path target = dir / "dotfiles" / "vorlan.reg";
