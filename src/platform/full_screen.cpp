@@ -3,7 +3,6 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
-#include <cstdlib>
 
 #include "platform/x11_connection.h"
 
@@ -18,16 +17,11 @@ bool WindowManagerRuns() {
     const xcb_screen_t* screen = x ? DefaultScreen(x) : nullptr;
     if (!screen) return true;
     constexpr char kName[] = "_NET_SUPPORTING_WM_CHECK";
-    xcb_intern_atom_reply_t* atom =
-        xcb_intern_atom_reply(x, xcb_intern_atom(x, 1, sizeof kName - 1, kName), nullptr);
-    const xcb_atom_t check = atom ? atom->atom : xcb_atom_t{XCB_ATOM_NONE};
-    std::free(atom);
-    if (check == XCB_ATOM_NONE) return false;
-    xcb_get_property_reply_t* property = xcb_get_property_reply(
-        x, xcb_get_property(x, 0, screen->root, check, XCB_ATOM_WINDOW, 0, 1), nullptr);
-    const bool named = property && xcb_get_property_value_length(property) == sizeof(xcb_window_t);
-    std::free(property);
-    return named;
+    const ReplyOf atom{xcb_intern_atom_reply(x, xcb_intern_atom(x, 1, sizeof kName - 1, kName), nullptr)};
+    if (!atom || atom->atom == XCB_ATOM_NONE) return false;
+    const ReplyOf property{xcb_get_property_reply(
+        x, xcb_get_property(x, 0, screen->root, atom->atom, XCB_ATOM_WINDOW, 0, 1), nullptr)};
+    return property && xcb_get_property_value_length(property.get()) == sizeof(xcb_window_t);
 #else
     return true;
 #endif

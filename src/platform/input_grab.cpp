@@ -1,7 +1,6 @@
 #include "platform/input_grab.h"
 
 #include <QWindow>
-#include <cstdlib>
 
 #include "platform/x11_connection.h"
 
@@ -12,25 +11,21 @@ namespace {
 #ifdef VORLAN_HAVE_XCB
 // Qt's own grabs cannot ask for owner events, and its pointer grab takes a refusal for success.
 bool GrabKeyboard(xcb_connection_t* x, xcb_window_t window) {
-    xcb_grab_keyboard_reply_t* reply = xcb_grab_keyboard_reply(
-        x, xcb_grab_keyboard(x, 1, window, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC), nullptr);
-    const bool granted = reply && reply->status == XCB_GRAB_STATUS_SUCCESS;
-    std::free(reply);
-    return granted;
+    const ReplyOf reply{xcb_grab_keyboard_reply(
+        x, xcb_grab_keyboard(x, 1, window, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC), nullptr)};
+    return reply && reply->status == XCB_GRAB_STATUS_SUCCESS;
 }
 
 bool GrabPointer(xcb_connection_t* x, xcb_window_t window) {
     constexpr uint16_t kEvents = XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE |
                                  XCB_EVENT_MASK_POINTER_MOTION | XCB_EVENT_MASK_ENTER_WINDOW |
                                  XCB_EVENT_MASK_LEAVE_WINDOW;
-    xcb_grab_pointer_reply_t* reply = xcb_grab_pointer_reply(
+    const ReplyOf reply{xcb_grab_pointer_reply(
         x,
         xcb_grab_pointer(x, 1, window, kEvents, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC, XCB_NONE, XCB_NONE,
                          XCB_CURRENT_TIME),
-        nullptr);
-    const bool granted = reply && reply->status == XCB_GRAB_STATUS_SUCCESS;
-    std::free(reply);
-    return granted;
+        nullptr)};
+    return reply && reply->status == XCB_GRAB_STATUS_SUCCESS;
 }
 #endif
 

@@ -3,7 +3,6 @@
 #include <QGuiApplication>
 #include <QWidget>
 #include <QWindow>
-#include <cstdlib>
 
 #include "platform/x11_connection.h"
 
@@ -14,12 +13,9 @@ bool WindowExists(uint32_t windowId) {
 #ifdef VORLAN_HAVE_XCB
     if (xcb_connection_t* connection = X11Connection()) {
         xcb_generic_error_t* error = nullptr;
-        xcb_get_geometry_reply_t* reply =
-            xcb_get_geometry_reply(connection, xcb_get_geometry(connection, windowId), &error);
-        std::free(error);
-        const bool exists = reply != nullptr;
-        std::free(reply);
-        return exists;
+        const ReplyOf reply{xcb_get_geometry_reply(connection, xcb_get_geometry(connection, windowId), &error)};
+        const ReplyOf refused{error};
+        return static_cast<bool>(reply);
     }
 #endif
     return false;

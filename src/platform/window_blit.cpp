@@ -19,17 +19,6 @@ namespace {
 
 constexpr uint8_t kDepth = 24;
 
-// Frees an xcb reply on every path out.
-template <typename Reply>
-struct ReplyOf {
-    Reply* reply;
-    ~ReplyOf() { std::free(reply); }
-    Reply* operator->() const { return reply; }
-    explicit operator bool() const { return reply != nullptr; }
-};
-template <typename Reply>
-ReplyOf(Reply*) -> ReplyOf<Reply>;
-
 // The server's 24-bit pixels must be the surface's 32-bit words as they lie in memory.
 bool ServerTakesSurfacePixels(xcb_connection_t* x) {
     const xcb_setup_t* setup = xcb_get_setup(x);

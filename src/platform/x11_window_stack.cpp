@@ -2,27 +2,13 @@
 
 #ifdef VORLAN_HAVE_XCB
 #include <algorithm>
-#include <cstdlib>
-#include <memory>
 
 namespace vorlan {
-
-namespace {
-
-template <typename Reply>
-using Owned = std::unique_ptr<Reply, decltype(&std::free)>;
-
-template <typename Reply>
-Owned<Reply> Own(Reply* reply) {
-    return Owned<Reply>(reply, &std::free);
-}
-
-}  // namespace
 
 xcb_window_t TopLevelOf(xcb_connection_t* x, xcb_window_t window) {
     constexpr int kDeepest = 32;  // frames in frames; far more than any window manager makes
     for (int depth = 0; depth < kDeepest; ++depth) {
-        const auto tree = Own(xcb_query_tree_reply(x, xcb_query_tree(x, window), nullptr));
+        const ReplyOf tree{xcb_query_tree_reply(x, xcb_query_tree(x, window), nullptr)};
         if (!tree) return XCB_NONE;
         if (tree->parent == tree->root || tree->parent == XCB_NONE) return window;
         window = tree->parent;
@@ -31,7 +17,7 @@ xcb_window_t TopLevelOf(xcb_connection_t* x, xcb_window_t window) {
 }
 
 std::vector<StackedWindow> ShownAbove(xcb_connection_t* x, xcb_window_t root, xcb_window_t top) {
-    const auto tree = Own(xcb_query_tree_reply(x, xcb_query_tree(x, root), nullptr));
+    const ReplyOf tree{xcb_query_tree_reply(x, xcb_query_tree(x, root), nullptr)};
     if (!tree) return {};
     const xcb_window_t* children = xcb_query_tree_children(tree.get());
     const xcb_window_t* end = children + xcb_query_tree_children_length(tree.get());
@@ -43,7 +29,7 @@ std::vector<StackedWindow> ShownAbove(xcb_connection_t* x, xcb_window_t root, xc
         asked.push_back(xcb_get_window_attributes(x, *child));
     std::vector<StackedWindow> shown;
     for (size_t i = 0; i < asked.size(); ++i) {
-        const auto attributes = Own(xcb_get_window_attributes_reply(x, asked[i], nullptr));
+        const ReplyOf attributes{xcb_get_window_attributes_reply(x, asked[i], nullptr)};
         if (attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE &&
             attributes->_class == XCB_WINDOW_CLASS_INPUT_OUTPUT)
             shown.push_back({above[i + 1], attributes->override_redirect != 0});
@@ -57,12 +43,12 @@ void PutBeneath(xcb_connection_t* x, xcb_window_t window, xcb_window_t sibling) 
 }
 
 bool IsViewable(xcb_connection_t* x, xcb_window_t window) {
-    const auto attributes = Own(xcb_get_window_attributes_reply(x, xcb_get_window_attributes(x, window), nullptr));
+    const ReplyOf attributes{xcb_get_window_attributes_reply(x, xcb_get_window_attributes(x, window), nullptr)};
     return attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
 }
 
 uint32_t WatchTopLevels(xcb_connection_t* x, xcb_window_t root) {
-    const auto attributes = Own(xcb_get_window_attributes_reply(x, xcb_get_window_attributes(x, root), nullptr));
+    const ReplyOf attributes{xcb_get_window_attributes_reply(x, xcb_get_window_attributes(x, root), nullptr)};
     const uint32_t before = attributes ? attributes->your_event_mask : 0;
     RootEvents(x, root, before | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY);
     return before;
