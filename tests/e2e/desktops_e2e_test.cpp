@@ -5,14 +5,17 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QThread>
+#include <optional>
 
 #include "platform/password.h"
 #include "saver_session.h"
+#include "window_manager.h"
 
 namespace vorlan {
 namespace {
 
 using testing::SaverSession;
+using testing::WindowManager;
 
 const QString kSaverWindow = QStringLiteral("^Screen saver$");
 
@@ -230,39 +233,47 @@ TEST(DisplayWithoutAnExtension, TheSaverShowsTheDesktopAndWhereTheDialogStood) {
 }
 
 // Two monitors side by side on one X screen, the right one primary: the saver covers both,
-// each with its own desktop, and stays above a window mapped on the right one.
+// each with its own desktop, and stays above a window mapped on the right one; with no window
+// manager and under one, which would keep a full-screen window to a single monitor.
 TEST(SplitScreen, TheSaverCoversEveryMonitorWithItsOwnDesktop) {
-    SaverSession session(3840, 1080);
-    ASSERT_TRUE(session.x.running());
-    ASSERT_TRUE(session.x.run("xrandr", {"--setmonitor", "left", "1920/508x1080/286+0+0", "screen"}));
-    ASSERT_TRUE(session.x.run("xrandr", {"--setmonitor", "*right", "1920/508x1080/286+1920+0", "none"}));
-    ASSERT_TRUE(session.x.run("xrandr", {"--listmonitors"})->contains("Monitors: 2"));
-    const QImage picture = StillDesktop(session);
-    session.Store("DisplayStat", " 0");
-    session.Move(2500, 500);
+    for (const bool windowManager : {false, true}) {
+        SCOPED_TRACE(windowManager ? "under openbox" : "no window manager");
+        SaverSession session(3840, 1080);
+        ASSERT_TRUE(session.x.running());
+        ASSERT_TRUE(session.x.run("xrandr", {"--setmonitor", "left", "1920/508x1080/286+0+0", "screen"}));
+        ASSERT_TRUE(session.x.run("xrandr", {"--setmonitor", "*right", "1920/508x1080/286+1920+0", "none"}));
+        ASSERT_TRUE(session.x.run("xrandr", {"--listmonitors"})->contains("Monitors: 2"));
+        std::optional<WindowManager> openbox;
+        if (windowManager) {
+            ASSERT_TRUE(openbox.emplace(session.x).running()) << "openbox did not start";
+        }
+        const QImage picture = StillDesktop(session);
+        session.Store("DisplayStat", " 0");
+        session.Move(2500, 500);
 
-    QProcess& saver = session.Start({"/s"}, WithoutSound());
-    const auto window = session.x.waitForWindow(kSaverWindow);
-    ASSERT_TRUE(window);
-    QThread::msleep(400);
-    const auto geometry = session.x.geometry(*window);
-    ASSERT_TRUE(geometry);
-    EXPECT_EQ(QRect(geometry->x, geometry->y, geometry->width, geometry->height), QRect(0, 0, 3840, 1080));
-    ExpectDesktopWithTheCredit(session.Screenshot(), picture);
+        QProcess& saver = session.Start({"/s"}, WithoutSound());
+        const auto window = session.x.waitForWindow(kSaverWindow);
+        ASSERT_TRUE(window);
+        QThread::msleep(400);
+        const auto geometry = session.x.geometry(*window);
+        ASSERT_TRUE(geometry);
+        EXPECT_EQ(QRect(geometry->x, geometry->y, geometry->width, geometry->height), QRect(0, 0, 3840, 1080));
+        ExpectDesktopWithTheCredit(session.Screenshot(), picture);
 
-    QProcess other;  // another program's window on the right monitor
-    other.setProcessEnvironment(session.x.environment());
-    other.start(QStringLiteral(X_PROBE), {"window", "2400", "300", "200", "200"});
-    ASSERT_TRUE(other.waitForReadyRead(10000));
-    QThread::msleep(1000);
-    ExpectDesktopWithTheCredit(session.Screenshot(), picture);
-    other.kill();
-    other.waitForFinished();
+        QProcess other;  // another program's window on the right monitor
+        other.setProcessEnvironment(session.x.environment());
+        other.start(QStringLiteral(X_PROBE), {"window", "2400", "300", "200", "200"});
+        ASSERT_TRUE(other.waitForReadyRead(10000));
+        QThread::msleep(1000);
+        ExpectDesktopWithTheCredit(session.Screenshot(), picture);
+        other.kill();
+        other.waitForFinished();
 
-    session.x.run("xdotool", {"key", "Escape"});
-    ASSERT_TRUE(session.Ended(saver));
-    EXPECT_EQ(saver.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(saver.exitCode(), 0);
+        session.x.run("xdotool", {"key", "Escape"});
+        ASSERT_TRUE(session.Ended(saver));
+        EXPECT_EQ(saver.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(saver.exitCode(), 0);
+    }
 }
 
 // A display of 256 colours cannot show the frames: the saver says so and ends before it

@@ -7,16 +7,19 @@
 #include <QUdpSocket>
 #include <csignal>
 #include <filesystem>
+#include <optional>
 #include <unistd.h>
 
 #include "platform/password.h"
 #include "saver_session.h"
+#include "window_manager.h"
 #include "support/qt_print.h"
 
 namespace vorlan {
 namespace {
 
 using testing::SaverSession;
+using testing::WindowManager;
 
 const QString kSaverWindow = QStringLiteral("^Screen saver$");
 const QString kCheckDialog = QStringLiteral("^Screen Saver Password$");
@@ -179,22 +182,32 @@ TEST(LockProgram, KeepsTheGrabsAfterThePasswordFieldsMenu) {
     Unlock(session, saver);
 }
 
-// Windows other programs map over the running saver, with no window manager to stack them:
-// the saver goes back on top at once.
+// Windows other programs map over the running saver: the saver goes back on top at once and
+// keeps the grabs, with no window manager to stack them and under one that gives a new window
+// the focus.
 TEST(LockProgram, StaysAboveWindowsMappedOverIt) {
-    for (const char* kind : {"overlay", "window"}) {
-        SCOPED_TRACE(kind);
+    const struct {
+        const char* kind;
+        bool windowManager;
+    } cases[] = {{"overlay", false}, {"window", false}, {"overlay", true}, {"window", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.kind << (c.windowManager ? " under openbox" : ""));
         SaverSession session;
+        std::optional<WindowManager> openbox;
+        if (c.windowManager) {
+            ASSERT_TRUE(openbox.emplace(session.x).running()) << "openbox did not start";
+        }
         SetPassword(session);
         const QImage picture = session.SetDesktopPicture();
         session.Store("PlaneNum", "-1");  // the desktop alone
         session.Store("EnaTh", " 0");
         QProcess& saver = StartLockedSaver(session);
         const QRect place(400, 300, 200, 200);
-        const ForeignWindow other(session, kind, place);
+        const ForeignWindow other(session, c.kind, place);
         ASSERT_FALSE(other.id().isEmpty());
         QThread::msleep(1000);
         EXPECT_EQ(DifferingPixels(session.Screenshot(), picture, place), 0) << "the window shows over the saver";
+        EXPECT_EQ(GrabsOfAnotherClient(session), kBothRefused) << "the new window took the grabs";
         Unlock(session, saver);
     }
 }
@@ -223,40 +236,6 @@ TEST(LockProgram, PlayAndPreviewLeaveKeyboardAndPointerAlone) {
     host.waitForFinished();
     EXPECT_TRUE(session.EndedWithStatus0(preview));
 }
-
-// A real window manager: its shortcuts must neither close the saver nor bring another window
-// over it.
-class WindowManager {
-public:
-    explicit WindowManager(const testing::Xvfb& x) : x_(x) {
-        process_.setProcessEnvironment(x.environment());
-        process_.start("openbox", {"--sm-disable"});
-    }
-    ~WindowManager() {
-        process_.kill();
-        process_.waitForFinished(5000);
-    }
-    bool running() const {
-        for (int look = 0; look < 100; ++look) {
-            if (x_.run("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"}).value_or("").contains("window id")) return true;
-            QThread::msleep(100);
-        }
-        return false;
-    }
-    // The window the manager calls active, and the one it stacks on top, as decimal ids.
-    std::string active() const {
-        return x_.run("xdotool", {"getactivewindow"}).value_or("none").trimmed().toStdString();
-    }
-    std::string topmost() const {
-        const QString stacking = x_.run("xprop", {"-root", "_NET_CLIENT_LIST_STACKING"}).value_or("");
-        const QString last = stacking.section(',', -1).section('#', -1).trimmed();
-        return std::to_string(last.toUInt(nullptr, 16));
-    }
-
-private:
-    const testing::Xvfb& x_;
-    QProcess process_;
-};
 
 TEST(LockProgram, WindowManagerShortcutsNeitherCloseTheSaverNorSwitchAway) {
     SaverSession session;
