@@ -8,7 +8,7 @@ packages=(
     libqt6multimedia6
     libxcb1-dev libxcb-shm0-dev libcrypt-dev libgtest-dev libgmock-dev libbenchmark-dev
     fonts-liberation2 xvfb x11-utils x11-xserver-utils x11-xkb-utils xdotool imagemagick
-    pulseaudio pulseaudio-utils iproute2 openbox
+    pulseaudio pulseaudio-utils iproute2 openbox i3-wm wmctrl
     clang libclang-rt-dev
 )
 

@@ -10,8 +10,8 @@
 #include "dialogs/form_layout.h"
 #include "dialogs/ssconfig.h"
 #include "platform/desktop_capture.h"
-#include "platform/full_screen.h"
 #include "platform/preview_host.h"
+#include "platform/screen_cover.h"
 #include "platform/screen_lock.h"
 #include "saver/ssform.h"
 #include "shell/command_line.h"
@@ -130,10 +130,12 @@ void Startup::RunSaver() {
     SetIsRunning("1");
     session.RunMode = kSaverMode;
     form->InitSaver(registry_);
-    ShowFullScreen(*form);
-    // The saver is a lock: keyboard, pointer and the top of the screen are its own until it unloads.
+    // The saver is a lock: the whole screen, keyboard and pointer are its own until it unloads,
+    // and no window manager has a say over its window.
+    ScreenCover cover(*form);
     ScreenLock lock(*form);
     QObject::connect(form.get(), &SSForm::Unloaded, &lock, &ScreenLock::Release);
+    cover.Show();
     lock.Hold();
     ShowModal(*form);
     SetIsRunning("0");
@@ -145,7 +147,9 @@ void Startup::RunPlay() {
     services_.cursor = CursorDisplay(kHiddenCursor);
     std::unique_ptr<SSForm> form = LoadSaverWindow();
     form->InitSaver(registry_);
-    ShowFullScreen(*form);
+    // No lock: other windows may come over it, but no window manager keeps it to one monitor.
+    ScreenCover cover(*form);
+    cover.Show();
     ShowModal(*form);
     form_ = std::move(form);
 }

@@ -23,7 +23,7 @@ constexpr int kFewestColourBits = 15;
 QSize ScreenPixelSize() {
 #ifdef VORLAN_HAVE_XCB
     if (xcb_connection_t* x = X11Connection())
-        if (const xcb_screen_t* screen = DefaultScreen(x)) return QSize(screen->width_in_pixels, screen->height_in_pixels);
+        if (const xcb_screen_t* screen = DisplayScreen(x)) return QSize(screen->width_in_pixels, screen->height_in_pixels);
 #endif
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen) return {};
@@ -39,7 +39,7 @@ Surface CaptureDesktop(int width, int height) {
 #ifdef VORLAN_HAVE_XCB
     // Named by its id, the root window is grabbed from its own top-left corner, every monitor.
     if (xcb_connection_t* x = X11Connection())
-        if (const xcb_screen_t* root = DefaultScreen(x)) whole = root->root;
+        if (const xcb_screen_t* root = DisplayScreen(x)) whole = root->root;
 #endif
     // The grab holds the screen's device pixels; its own scale is left aside.
     const QImage grabbed =
@@ -55,7 +55,7 @@ Surface CaptureDesktop(int width, int height) {
 std::optional<std::string> WhyFramesCannotShow() {
 #ifdef VORLAN_HAVE_XCB
     xcb_connection_t* x = X11Connection();
-    const xcb_screen_t* screen = x ? DefaultScreen(x) : nullptr;
+    const xcb_screen_t* screen = x ? DisplayScreen(x) : nullptr;
     if (!screen) return std::nullopt;
     for (auto depths = xcb_screen_allowed_depths_iterator(screen); depths.rem > 0; xcb_depth_next(&depths))
         for (auto visuals = xcb_depth_visuals_iterator(depths.data); visuals.rem > 0; xcb_visualtype_next(&visuals))

@@ -3,6 +3,7 @@
 #include <crypt.h>
 
 #include <QPointer>
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -80,6 +81,15 @@ void ScreenSaverPassword::PwdChangePasswordA(const std::string& provider, QWidge
     QPointer<PasswordChangeDialog> dialog = new PasswordChangeDialog(*this, owner);
     dialog->exec();
     delete dialog.data();
+}
+
+void ScreenSaverPassword::shutTriesFor(std::chrono::milliseconds wait) {
+    nextTry_ = std::chrono::steady_clock::now() + wait;
+}
+
+std::chrono::milliseconds ScreenSaverPassword::untilNextTry() const {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(nextTry_ - std::chrono::steady_clock::now());
+    return std::max(left, std::chrono::milliseconds(0));
 }
 
 bool ScreenSaverPassword::hasPassword() { return !storedHash().empty(); }

@@ -2,6 +2,7 @@
 // never the password itself, with the dialogs that check and change it.
 #pragma once
 
+#include <chrono>
 #include <optional>
 #include <string>
 
@@ -44,12 +45,17 @@ public:
     // be hashed or the registry file cannot be written; nothing changes then.
     std::optional<WriteFailure> store(const std::string& password);
 
+    // After a wrong password the next try waits a moment, in a new dialog as well.
+    void shutTriesFor(std::chrono::milliseconds wait);
+    std::chrono::milliseconds untilNextTry() const;
+
 private:
     std::string storedHash();
     long setText(const std::string& name, const std::string& text);
     long removeValue(const std::string& name);
 
     RegistryFile& file_;
+    std::chrono::steady_clock::time_point nextTry_;
 };
 
 }  // namespace vorlan

@@ -1,6 +1,9 @@
 #include "platform/password_dialogs.h"
 
+#include <QCursor>
 #include <QDialogButtonBox>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QFont>
 #include <QFormLayout>
 #include <QLabel>
@@ -33,6 +36,8 @@ QLineEdit* PasswordEdit(const QString& name, QWidget* parent) {
     edit->setObjectName(name);
     edit->setEchoMode(QLineEdit::Password);
     edit->setMaxLength(kMaxPasswordLength);
+    // Nothing in it can be copied, and a menu would take the keyboard from the lock.
+    edit->setContextMenuPolicy(Qt::NoContextMenu);
     return edit;
 }
 
@@ -76,15 +81,20 @@ void Prepare(QDialog& dialog, const QString& name, const QString& title) {
     dialog.setMinimumWidth(kMinimumWidth);
 }
 
-// Over a full-screen window that keeps itself on top the dialog must do the same, or the
-// window manager may stack it beneath; it is centred on that window, not on the screen.
+// Over a window that keeps itself on top the dialog does the same, and over one that bypasses
+// the window manager it bypasses it too: it is part of the lock then, and no window manager
+// may hide it. It is centred on the monitor the pointer is on, within the window.
 void PlaceOver(QDialog& dialog, const QWidget* owner) {
     if (!owner) return;
     const QWidget* window = owner->window();
-    if (window->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) dialog.setWindowFlag(Qt::WindowStaysOnTopHint);
+    for (const Qt::WindowType flag : {Qt::WindowStaysOnTopHint, Qt::X11BypassWindowManagerHint})
+        if (window->windowFlags().testFlag(flag)) dialog.setWindowFlag(flag);
     dialog.adjustSize();
+    QRect area = window->geometry();
+    if (const QScreen* monitor = QGuiApplication::screenAt(QCursor::pos()))
+        if (const QRect shared = area.intersected(monitor->geometry()); !shared.isEmpty()) area = shared;
     QRect frame(QPoint(), dialog.size());
-    frame.moveCenter(window->geometry().center());
+    frame.moveCenter(area.center());
     dialog.move(frame.topLeft());
 }
 
@@ -107,10 +117,10 @@ PasswordCheckDialog::PasswordCheckDialog(ScreenSaverPassword& password, QWidget*
     layout->addWidget(buttons_);
 
     retry_.setSingleShot(true);
-    retry_.setInterval(kRetryDelayMs);
     connect(&retry_, &QTimer::timeout, this, &PasswordCheckDialog::reopen);
     PlaceOver(*this, window);
     passwordEdit_->setFocus();
+    if (const std::chrono::milliseconds wait = password_.untilNextTry(); wait.count() > 0) shutFor(wait);
 }
 
 void PasswordCheckDialog::accept() {
@@ -127,10 +137,16 @@ void PasswordCheckDialog::accept() {
 // Field and buttons stay shut until the timer opens them again, so keys typed meanwhile
 // land nowhere (Esc still cancels); the event loop runs on.
 void PasswordCheckDialog::refuse() {
+    const std::chrono::milliseconds wait(kRetryDelayMs);
+    password_.shutTriesFor(wait);
+    shutFor(wait);
+}
+
+void PasswordCheckDialog::shutFor(std::chrono::milliseconds wait) {
     message_->setText(QStringLiteral("The password is not correct. Try again in a moment."));
     passwordEdit_->setEnabled(false);
     buttons_->setEnabled(false);
-    retry_.start();
+    retry_.start(wait);
 }
 
 void PasswordCheckDialog::reopen() {

@@ -3,6 +3,7 @@
 
 #include <QDialog>
 #include <QTimer>
+#include <chrono>
 #include <initializer_list>
 
 class QDialogButtonBox;
@@ -14,7 +15,7 @@ namespace vorlan {
 class ScreenSaverPassword;
 
 // Asks for the password over the saver window. A wrong one shuts input for a moment
-// before the next try; Cancel and Esc reject.
+// before the next try, also in the next dialog; Cancel and Esc reject.
 class PasswordCheckDialog : public QDialog {
     Q_OBJECT
 public:
@@ -29,6 +30,7 @@ public:
 
 private:
     void refuse();
+    void shutFor(std::chrono::milliseconds wait);
     void reopen();
 
     ScreenSaverPassword& password_;

@@ -4,10 +4,8 @@
 #include <QCoreApplication>
 #include <QWindow>
 #include <algorithm>
-#include <cstdlib>
 #include <vector>
 
-#include "platform/full_screen.h"
 #include "platform/input_grab.h"
 #include "platform/x11_window_stack.h"
 
@@ -15,19 +13,14 @@ namespace vorlan {
 
 namespace {
 
-// What another program may ask the window manager to change.
-constexpr Qt::WindowStates kShownStates = Qt::WindowMinimized | Qt::WindowFullScreen;
-
 #ifdef VORLAN_HAVE_XCB
-// A grab that changed hands: the program's own menu let go of it, or another program took or
-// released one.
-bool IsGrabChange(const xcb_generic_event_t& event) {
+// A grab or the focus changed hands, or the window was unmapped or mapped.
+bool IsInputOrMapChange(const xcb_generic_event_t& event) {
     switch (event.response_type & 0x7f) {
         case XCB_FOCUS_IN:
-        case XCB_FOCUS_OUT: {
-            const auto mode = reinterpret_cast<const xcb_focus_in_event_t&>(event).mode;
-            return mode == XCB_NOTIFY_MODE_GRAB || mode == XCB_NOTIFY_MODE_UNGRAB;
-        }
+        case XCB_FOCUS_OUT:
+        case XCB_UNMAP_NOTIFY:
+        case XCB_MAP_NOTIFY: return true;
         case XCB_ENTER_NOTIFY:
         case XCB_LEAVE_NOTIFY: {
             const auto mode = reinterpret_cast<const xcb_enter_notify_event_t&>(event).mode;
@@ -37,7 +30,7 @@ bool IsGrabChange(const xcb_generic_event_t& event) {
     }
 }
 
-// The top-level windows of this program that are up: the saver and whatever shows over it.
+// The top-level windows of this program that are up: the lock and whatever shows over it.
 std::vector<xcb_window_t> OwnTopLevels(xcb_connection_t* x) {
     std::vector<xcb_window_t> own;
     for (QWindow* window : QGuiApplication::allWindows())
@@ -45,6 +38,8 @@ std::vector<xcb_window_t> OwnTopLevels(xcb_connection_t* x) {
             own.push_back(TopLevelOf(x, static_cast<xcb_window_t>(window->winId())));
     return own;
 }
+
+xcb_window_t IdOf(const QWidget& widget) { return static_cast<xcb_window_t>(widget.winId()); }
 #endif
 
 }  // namespace
@@ -62,14 +57,10 @@ ScreenLock::~ScreenLock() { Release(); }
 void ScreenLock::Hold() {
     if (holding_ || !window_) return;
     holding_ = true;
-    shownState_ = window_->windowState() & kShownStates;
 #ifdef VORLAN_HAVE_XCB
-    if (xcb_connection_t* x = X11Connection()) {
-        if (const xcb_screen_t* screen = DefaultScreen(x)) {
-            root_ = screen->root;
-            rootEvents_ = WatchTopLevels(x, root_);
-        }
-    }
+    if (xcb_connection_t* x = X11Connection())
+        if (const xcb_screen_t* screen = DisplayScreen(x))
+            topLevels_ = std::make_unique<RootEventWatch>(x, screen->root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY);
 #endif
     QCoreApplication::instance()->installNativeEventFilter(this);
     watch_.start();
@@ -82,9 +73,7 @@ void ScreenLock::Release() {
     watch_.stop();
     soon_.stop();
     QCoreApplication::instance()->removeNativeEventFilter(this);
-#ifdef VORLAN_HAVE_XCB
-    if (xcb_connection_t* x = X11Connection(); x && root_) RootEvents(x, root_, rootEvents_);
-#endif
+    topLevels_.reset();
     if (window_ && window_->windowHandle()) ReleaseInput(*window_->windowHandle());
 }
 
@@ -96,14 +85,13 @@ bool ScreenLock::nativeEventFilter(const QByteArray& eventType, void* message, q
 #ifdef VORLAN_HAVE_XCB
     if (eventType != "xcb_generic_event_t" || !holding_) return false;
     const auto& event = *static_cast<const xcb_generic_event_t*>(message);
-    if (root_ && IsTopLevelChange(event, root_)) {
+    if (topLevels_ && IsTopLevelChange(event, topLevels_->root())) {
         KeepSoon();
         // Only the lock asked for these; the rest of the program would take them for news
         // of the root itself.
-        return (rootEvents_ & XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY) == 0;
+        return !topLevels_->askedBefore(XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY);
     }
-    const uint8_t type = event.response_type & 0x7f;
-    if (IsGrabChange(event) || type == XCB_UNMAP_NOTIFY || type == XCB_MAP_NOTIFY) KeepSoon();
+    if (IsInputOrMapChange(event)) KeepSoon();
 #else
     Q_UNUSED(eventType);
     Q_UNUSED(message);
@@ -113,68 +101,64 @@ bool ScreenLock::nativeEventFilter(const QByteArray& eventType, void* message, q
 
 void ScreenLock::Keep() {
     if (!holding_ || !window_) return;
-    KeepShown();
+    KeepMapped();
     KeepOnTop();
     KeepInput();
+    KeepFocus();
 }
 
-// A window manager's minimize unmaps the window, and with it go both grabs; another program
-// may also unmap it or ask the window manager to let it leave full screen.
-void ScreenLock::KeepShown() {
-    QWidget& window = *window_;
-    QWindow* handle = window.windowHandle();
-    if (!handle) return;
-    bool shown = handle->isExposed();
+// No window manager unmaps the window; another program that does so ends the grabs too.
+void ScreenLock::KeepMapped() {
 #ifdef VORLAN_HAVE_XCB
-    if (xcb_connection_t* x = X11Connection()) shown = IsViewable(x, static_cast<xcb_window_t>(window.winId()));
-#endif
-    seenShown_ = seenShown_ || shown;
-    if ((window.windowState() & kShownStates) != shownState_) {
-        ShowFullScreen(window);
-    } else if (!shown && seenShown_) {
-#ifdef VORLAN_HAVE_XCB
-        if (xcb_connection_t* x = X11Connection()) xcb_map_window(x, static_cast<xcb_window_t>(window.winId()));
-#endif
-    } else {
-        return;
+    xcb_connection_t* x = X11Connection();
+    if (x && window_->isVisible() && !IsViewable(x, IdOf(*window_))) {
+        xcb_map_window(x, IdOf(*window_));
+        xcb_flush(x);
     }
-    window.raise();
-    window.activateWindow();
+#endif
 }
 
-// What the program itself shows over the window (the password dialog, a menu) stays; anything
-// else is put beneath it. A window a window manager stacks may stay where it is: the window
-// then asks to be raised and made active.
+// Any other program's window that shows above the lock goes beneath it again, frames of a
+// window manager too: the lock rises over them, and the program's own windows over it.
 void ScreenLock::KeepOnTop() {
 #ifdef VORLAN_HAVE_XCB
     xcb_connection_t* x = X11Connection();
-    if (!x || !root_) return;
-    const xcb_window_t top = TopLevelOf(x, static_cast<xcb_window_t>(window_->winId()));
-    if (top == XCB_NONE) return;
-    const std::vector<StackedWindow> above = ShownAbove(x, root_, top);
-    if (above.empty()) return;
+    if (!x || !topLevels_) return;
+    const xcb_window_t lock = IdOf(*window_);
+    const std::vector<xcb_window_t> above = ShownAbove(x, topLevels_->root(), lock);
     const std::vector<xcb_window_t> own = OwnTopLevels(x);
-    bool managedAbove = false;
-    for (const StackedWindow& other : above) {
-        if (std::find(own.begin(), own.end(), other.id) != own.end()) continue;
-        PutBeneath(x, other.id, top);
-        managedAbove = managedAbove || (!other.overrideRedirect && top != window_->winId());
-    }
+    const auto isOwn = [&](xcb_window_t window) { return std::find(own.begin(), own.end(), window) != own.end(); };
+    if (std::all_of(above.begin(), above.end(), isOwn)) return;
+    RaiseToTop(x, lock);
+    for (const xcb_window_t window : above)
+        if (isOwn(window)) RaiseToTop(x, window);
     xcb_flush(x);
-    if (managedAbove) {
-        window_->raise();
-        window_->activateWindow();
-    }
 #else
     window_->raise();
 #endif
 }
 
-// While a menu of the program is open, it holds both grabs on the program's behalf.
 void ScreenLock::KeepInput() {
     QWindow* handle = window_->windowHandle();
-    if (!handle || !handle->isExposed() || QApplication::activePopupWidget()) return;
+    if (!handle || !handle->isExposed()) return;
     GrabInput(*handle);
+}
+
+// The keys go where the program means them: the password dialog while it is up, else the
+// lock. A window manager or another program may give the focus elsewhere.
+void ScreenLock::KeepFocus() {
+    QWidget* wanted = QApplication::activeModalWidget();
+    if (!wanted || !wanted->isVisible()) wanted = window_;
+#ifdef VORLAN_HAVE_XCB
+    xcb_connection_t* x = X11Connection();
+    if (!x) return;
+    const xcb_window_t window = IdOf(*wanted);
+    if (FocusedWindow(x) == window || !IsViewable(x, window)) return;
+    GiveFocus(x, window);
+    xcb_flush(x);
+#else
+    if (!wanted->isActiveWindow()) wanted->activateWindow();
+#endif
 }
 
 }  // namespace vorlan

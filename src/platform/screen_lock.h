@@ -1,7 +1,8 @@
-// Makes a window a lock over the screen. While it holds, the window keeps the keyboard and the
-// pointer (taken back whenever they are lost, tried again until they are held), stays shown
-// over the whole screen, and stays above every window but the program's own (the password
-// dialog, its menus), which still get their keys and clicks.
+// Makes a window that covers the screen past the window manager a lock over it. While it
+// holds, the window keeps the keyboard and the pointer (taken back whenever they are lost,
+// tried again until they are held), stays mapped and above every window but the program's own
+// (the password dialog), and the keyboard focus stays with the program, so the dialog gets
+// every key typed.
 #pragma once
 
 #include <QAbstractNativeEventFilter>
@@ -9,9 +10,11 @@
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
-#include <cstdint>
+#include <memory>
 
 namespace vorlan {
+
+class RootEventWatch;
 
 class ScreenLock : public QObject, private QAbstractNativeEventFilter {
     Q_OBJECT
@@ -20,7 +23,6 @@ public:
     // tells of a change: another program lets go of a grab without a word.
     static constexpr int kWatchMs = 100;
 
-    // The window is shown as it should stay.
     explicit ScreenLock(QWidget& window);
     ~ScreenLock() override;
     ScreenLock(const ScreenLock&) = delete;
@@ -34,19 +36,17 @@ private:
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
     // Sees to it all at once: what the window system tells is often the end of one part only.
     void Keep();
-    void KeepShown();
+    void KeepMapped();
     void KeepOnTop();
     void KeepInput();
+    void KeepFocus();
     void KeepSoon();
 
     QPointer<QWidget> window_;
     QTimer watch_;
     QTimer soon_;
     bool holding_ = false;
-    bool seenShown_ = false;
-    Qt::WindowStates shownState_;  // full screen or not, as it was shown
-    uint32_t root_ = 0;
-    uint32_t rootEvents_ = 0;  // what the root reported before the lock watched it
+    std::unique_ptr<RootEventWatch> topLevels_;
 };
 
 }  // namespace vorlan

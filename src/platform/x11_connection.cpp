@@ -11,7 +11,7 @@ xcb_connection_t* X11Connection() {
     return x11 ? x11->connection() : nullptr;
 }
 
-const xcb_screen_t* DefaultScreen(xcb_connection_t* x) {
+const xcb_screen_t* DisplayScreen(xcb_connection_t* x) {
     char* host = nullptr;
     int display = 0;
     int number = 0;

@@ -13,7 +13,7 @@ namespace vorlan {
 xcb_connection_t* X11Connection();
 
 // The X screen the application shows on: the one its display name chooses (:0.1 is screen 1).
-const xcb_screen_t* DefaultScreen(xcb_connection_t* x);
+const xcb_screen_t* DisplayScreen(xcb_connection_t* x);
 
 // Whether the server has the extension. A request of one it lacks would break
 // the whole connection, so ask this before the first.

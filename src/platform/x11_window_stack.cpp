@@ -16,7 +16,7 @@ xcb_window_t TopLevelOf(xcb_connection_t* x, xcb_window_t window) {
     return XCB_NONE;
 }
 
-std::vector<StackedWindow> ShownAbove(xcb_connection_t* x, xcb_window_t root, xcb_window_t top) {
+std::vector<xcb_window_t> ShownAbove(xcb_connection_t* x, xcb_window_t root, xcb_window_t top) {
     const ReplyOf tree{xcb_query_tree_reply(x, xcb_query_tree(x, root), nullptr)};
     if (!tree) return {};
     const xcb_window_t* children = xcb_query_tree_children(tree.get());
@@ -27,19 +27,19 @@ std::vector<StackedWindow> ShownAbove(xcb_connection_t* x, xcb_window_t root, xc
     std::vector<xcb_get_window_attributes_cookie_t> asked;
     for (const xcb_window_t* child = above + 1; child != end; ++child)
         asked.push_back(xcb_get_window_attributes(x, *child));
-    std::vector<StackedWindow> shown;
+    std::vector<xcb_window_t> shown;
     for (size_t i = 0; i < asked.size(); ++i) {
         const ReplyOf attributes{xcb_get_window_attributes_reply(x, asked[i], nullptr)};
         if (attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE &&
             attributes->_class == XCB_WINDOW_CLASS_INPUT_OUTPUT)
-            shown.push_back({above[i + 1], attributes->override_redirect != 0});
+            shown.push_back(above[i + 1]);
     }
     return shown;
 }
 
-void PutBeneath(xcb_connection_t* x, xcb_window_t window, xcb_window_t sibling) {
-    const uint32_t values[] = {sibling, XCB_STACK_MODE_BELOW};
-    xcb_configure_window(x, window, XCB_CONFIG_WINDOW_SIBLING | XCB_CONFIG_WINDOW_STACK_MODE, values);
+void RaiseToTop(xcb_connection_t* x, xcb_window_t window) {
+    const uint32_t above = XCB_STACK_MODE_ABOVE;
+    xcb_configure_window(x, window, XCB_CONFIG_WINDOW_STACK_MODE, &above);
 }
 
 bool IsViewable(xcb_connection_t* x, xcb_window_t window) {
@@ -47,16 +47,43 @@ bool IsViewable(xcb_connection_t* x, xcb_window_t window) {
     return attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
 }
 
-uint32_t WatchTopLevels(xcb_connection_t* x, xcb_window_t root) {
-    const ReplyOf attributes{xcb_get_window_attributes_reply(x, xcb_get_window_attributes(x, root), nullptr)};
-    const uint32_t before = attributes ? attributes->your_event_mask : 0;
-    RootEvents(x, root, before | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY);
-    return before;
+std::optional<xcb_rectangle_t> GeometryOf(xcb_connection_t* x, xcb_window_t window) {
+    const ReplyOf geometry{xcb_get_geometry_reply(x, xcb_get_geometry(x, window), nullptr)};
+    if (!geometry) return std::nullopt;
+    return xcb_rectangle_t{geometry->x, geometry->y, geometry->width, geometry->height};
 }
 
-void RootEvents(xcb_connection_t* x, xcb_window_t root, uint32_t mask) {
+void PlaceWindow(xcb_connection_t* x, xcb_window_t window, const xcb_rectangle_t& place) {
+    const uint32_t values[] = {static_cast<uint32_t>(place.x), static_cast<uint32_t>(place.y), place.width,
+                               place.height, 0};
+    xcb_configure_window(x, window,
+                         XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH |
+                             XCB_CONFIG_WINDOW_HEIGHT | XCB_CONFIG_WINDOW_BORDER_WIDTH,
+                         values);
+}
+
+xcb_window_t FocusedWindow(xcb_connection_t* x) {
+    const ReplyOf focus{xcb_get_input_focus_reply(x, xcb_get_input_focus(x), nullptr)};
+    return focus ? focus->focus : xcb_window_t{XCB_NONE};
+}
+
+// The current time, not the program's last event's: the focus moves even when another client
+// moved it later than that.
+void GiveFocus(xcb_connection_t* x, xcb_window_t window) {
+    xcb_set_input_focus(x, XCB_INPUT_FOCUS_PARENT, window, XCB_CURRENT_TIME);
+}
+
+RootEventWatch::RootEventWatch(xcb_connection_t* x, xcb_window_t root, uint32_t events) : x_(x), root_(root) {
+    const ReplyOf attributes{xcb_get_window_attributes_reply(x, xcb_get_window_attributes(x, root), nullptr)};
+    before_ = attributes ? attributes->your_event_mask : 0;
+    const uint32_t mask = before_ | events;
     xcb_change_window_attributes(x, root, XCB_CW_EVENT_MASK, &mask);
     xcb_flush(x);
+}
+
+RootEventWatch::~RootEventWatch() {
+    xcb_change_window_attributes(x_, root_, XCB_CW_EVENT_MASK, &before_);
+    xcb_flush(x_);
 }
 
 bool IsTopLevelChange(const xcb_generic_event_t& event, xcb_window_t root) {

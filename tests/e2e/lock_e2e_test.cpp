@@ -10,7 +10,7 @@
 #include <optional>
 #include <unistd.h>
 
-#include "platform/password.h"
+#include "lock_probes.h"
 #include "saver_session.h"
 #include "window_manager.h"
 #include "support/qt_print.h"
@@ -18,50 +18,13 @@
 namespace vorlan {
 namespace {
 
-using testing::SaverSession;
-using testing::WindowManager;
-
-const QString kSaverWindow = QStringLiteral("^Screen saver$");
-const QString kCheckDialog = QStringLiteral("^Screen Saver Password$");
-constexpr char kSecret[] = "Secret 42";
-
-// What a second X client gets when it tries to grab keyboard and pointer now.
-std::string GrabsOfAnotherClient(SaverSession& session) {
-    return session.x.run(QStringLiteral(X_PROBE), {"grab"}).value_or("no answer").trimmed().toStdString();
-}
-const std::string kBothGranted = "keyboard 0 pointer 0";
-const std::string kBothRefused = "keyboard 1 pointer 1";  // AlreadyGrabbed
-
-void SetPassword(SaverSession& session) {
-    ScreenSaverPassword password(session.file);
-    ASSERT_EQ(password.store(kSecret), std::nullopt);
-    session.Store("DisplayStat", " 0");  // no report to wait for
-}
-
-// The saver with the password, its window up and its grabs taken.
-QProcess& StartLockedSaver(SaverSession& session) {
-    session.Move(200, 200);
-    QProcess& saver = session.Start({"/s"});
-    EXPECT_TRUE(session.x.waitForWindow(kSaverWindow));
-    for (int look = 0; look < 50 && GrabsOfAnotherClient(session) != kBothRefused; ++look) QThread::msleep(100);
-    return saver;
-}
+using namespace testing;
 
 // Moves the mouse far enough to ask for the password; the dialog's window.
 std::optional<QString> AskForThePassword(SaverSession& session) {
     session.Move(203, 203);  // the first move the saver sees is only stored
     session.Move(300, 300);
     return session.x.waitForWindow(kCheckDialog);
-}
-
-// Esc, the password, Return: the saver ends with status 0.
-void Unlock(SaverSession& session, QProcess& saver) {
-    session.x.run("xdotool", {"key", "Escape"});
-    const auto check = session.x.waitForWindow(kCheckDialog);
-    ASSERT_TRUE(check) << "Esc did not ask for the password";
-    session.Type(*check, kSecret);
-    session.x.run("xdotool", {"key", "Return"});
-    EXPECT_TRUE(session.EndedWithStatus0(saver));
 }
 
 int DifferingPixels(const QImage& screen, const QImage& picture, const QRect& place) {
@@ -74,31 +37,6 @@ int DifferingPixels(const QImage& screen, const QImage& picture, const QRect& pl
 bool Viewable(SaverSession& session, const QString& window) {
     return session.x.run("xwininfo", {"-id", window}).value_or("").contains("IsViewable");
 }
-
-bool FullScreen(SaverSession& session, const QString& window) {
-    return session.x.run("xprop", {"-id", window, "_NET_WM_STATE"}).value_or("").contains("_NET_WM_STATE_FULLSCREEN");
-}
-
-// A window another program maps while the saver runs, kept until the object goes.
-class ForeignWindow {
-public:
-    // kind: "window" (a plain top-level window) or "overlay" (override-redirect, as pop-ups are)
-    ForeignWindow(SaverSession& session, const char* kind, const QRect& place) {
-        probe_.setProcessEnvironment(session.x.environment());
-        probe_.start(QStringLiteral(X_PROBE), {kind, QString::number(place.x()), QString::number(place.y()),
-                                               QString::number(place.width()), QString::number(place.height())});
-        if (probe_.waitForReadyRead(10000)) id_ = QString::fromLatin1(probe_.readLine()).trimmed();
-    }
-    ~ForeignWindow() {
-        probe_.kill();
-        probe_.waitForFinished();
-    }
-    const QString& id() const { return id_; }
-
-private:
-    QProcess probe_;
-    QString id_;
-};
 
 TEST(LockProgram, HoldsKeyboardAndPointerAndLetsNothingPastThePassword) {
     SaverSession session;
@@ -163,21 +101,20 @@ TEST(LockProgram, TakesTheGrabsOnceAnotherClientLetsGo) {
     Unlock(session, saver);
 }
 
-// The password field's context menu takes the grabs for itself and lets them go when it
-// closes; the saver must hold them again at once.
-TEST(LockProgram, KeepsTheGrabsAfterThePasswordFieldsMenu) {
+// A menu over the lock would take the grabs for itself and let them go when it closed: the
+// password field has none, so the Menu key changes nothing and the next Esc cancels the dialog.
+TEST(LockProgram, ThePasswordFieldHasNoMenuToTakeTheGrabs) {
     SaverSession session;
     SetPassword(session);
     QProcess& saver = StartLockedSaver(session);
     ASSERT_TRUE(AskForThePassword(session));
     session.x.run("xdotool", {"key", "Menu"});
     QThread::msleep(300);
-    session.x.run("xdotool", {"key", "Escape"});  // closes the menu
-    QThread::msleep(300);
-    session.x.run("xdotool", {"key", "Escape"});  // cancels the dialog
+    EXPECT_EQ(GrabsOfAnotherClient(session), kBothRefused) << "a menu took the grabs";
+    session.x.run("xdotool", {"key", "Escape"});
     QThread::msleep(500);
-    EXPECT_FALSE(session.x.waitForWindow(kCheckDialog, 200)) << "Esc did not cancel the dialog";
-    EXPECT_EQ(GrabsOfAnotherClient(session), kBothRefused) << "the menu gave the grabs away";
+    EXPECT_FALSE(session.x.waitForWindow(kCheckDialog, 200)) << "Esc closed a menu, not the dialog";
+    EXPECT_EQ(GrabsOfAnotherClient(session), kBothRefused) << "the grabs were given away";
     ASSERT_EQ(saver.state(), QProcess::Running);
     Unlock(session, saver);
 }
@@ -237,72 +174,57 @@ TEST(LockProgram, PlayAndPreviewLeaveKeyboardAndPointerAlone) {
     EXPECT_TRUE(session.EndedWithStatus0(preview));
 }
 
+// openbox's shortcuts to close a window or switch to another: the saver stays, nothing of the
+// live desktop shows, and nobody is asked for the password.
 TEST(LockProgram, WindowManagerShortcutsNeitherCloseTheSaverNorSwitchAway) {
     SaverSession session;
     WindowManager openbox(session.x);
     ASSERT_TRUE(openbox.running()) << "openbox did not start";
     SetPassword(session);
-    QProcess other;  // another program's window, to switch to
-    other.setProcessEnvironment(session.x.environment());
-    other.start(QStringLiteral(HOST_WINDOW), {});
-    ASSERT_TRUE(other.waitForReadyRead(10000));
-    const QString otherId = QString::fromLatin1(other.readLine()).trimmed();
-    ASSERT_TRUE(session.x.waitForWindow("^Preview host$"));
-
     QProcess& saver = StartLockedSaver(session);
-    const auto found = session.x.waitForWindow(kSaverWindow);
-    ASSERT_TRUE(found);
-    const std::string window = found->toStdString();
-    ASSERT_EQ(openbox.active(), window);
-    ASSERT_EQ(openbox.topmost(), window);
+    const ForeignWindow other(session, "window", QRect(100, 100, 400, 300));  // to switch to
+    ASSERT_FALSE(other.id().isEmpty());
+    ColourTheLiveRoot(session);
     for (const char* keys : {"alt+F4", "alt+Tab", "alt+shift+Tab", "alt+F4"}) {
         session.x.run("xdotool", {"key", keys});
         QThread::msleep(500);
         EXPECT_EQ(saver.state(), QProcess::Running) << keys << " ended the saver";
-        EXPECT_EQ(openbox.active(), window) << keys << " made another window active";
-        EXPECT_EQ(openbox.topmost(), window) << keys << " brought another window to the front";
+        EXPECT_EQ(LivePixelsShown(session), 0) << keys << " showed the live desktop";
         EXPECT_FALSE(session.x.waitForWindow(kCheckDialog, 200)) << keys << " asked for the password";
     }
-    EXPECT_NE(openbox.topmost(), otherId.toStdString());
-
+    EXPECT_EQ(GrabsOfAnotherClient(session), kBothRefused);
     Unlock(session, saver);
-    other.kill();
-    other.waitForFinished();
 }
 
-struct WindowRequest {
-    const char* what;
-    const char* program;
-    const char* command;
-};
-
-// Requests from outside that would take the saver off the screen: a minimize or an unmap ends
-// its grabs too. The saver shows itself again, full screen and on top, and takes them back.
-TEST(LockProgram, RequestsToHideTheSaverLeaveItOnTopAndLocked) {
-    const WindowRequest requests[] = {
-        {"minimize", "xdotool", "windowminimize"},
-        {"unmap", "xdotool", "windowunmap"},
-        {"leave full screen", X_PROBE, "windowed"},
-    };
-    for (const WindowRequest& request : requests) {
-        SCOPED_TRACE(request.what);
+// Another program unmaps, moves or resizes the saver's window itself, with no window manager
+// and under one: the window is back over the whole screen at once, with both grabs.
+TEST(LockProgram, AnotherProgramsUnmapMoveOrResizeIsUndone) {
+    for (const bool windowManager : {false, true}) {
+        SCOPED_TRACE(windowManager ? "under openbox" : "no window manager");
         SaverSession session;
-        WindowManager openbox(session.x);
-        ASSERT_TRUE(openbox.running()) << "openbox did not start";
+        std::optional<WindowManager> openbox;
+        if (windowManager) {
+            ASSERT_TRUE(openbox.emplace(session.x).running()) << "openbox did not start";
+        }
         SetPassword(session);
         QProcess& saver = StartLockedSaver(session);
         const auto window = session.x.waitForWindow(kSaverWindow);
         ASSERT_TRUE(window);
-        ASSERT_TRUE(session.x.run(request.program, {request.command, *window}));
-        QThread::msleep(1000);
-        EXPECT_TRUE(Viewable(session, *window)) << "the saver stayed hidden";
-        EXPECT_EQ(openbox.topmost(), window->toStdString());
-        const auto geometry = session.x.geometry(*window);
-        ASSERT_TRUE(geometry);
-        EXPECT_EQ(QRect(geometry->x, geometry->y, geometry->width, geometry->height), QRect(0, 0, 1024, 768));
-        EXPECT_TRUE(FullScreen(session, *window)) << "the saver left full screen";
-        EXPECT_EQ(GrabsOfAnotherClient(session), kBothRefused) << "the grabs stayed lost";
-        ASSERT_EQ(saver.state(), QProcess::Running);
+        ColourTheLiveRoot(session);
+        const QStringList requests[] = {{"windowunmap", *window}, {"windowmove", *window, "300", "200"},
+                                        {"windowsize", *window, "800", "600"}};
+        for (const QStringList& request : requests) {
+            SCOPED_TRACE(request.front().toStdString());
+            ASSERT_TRUE(session.x.run("xdotool", request));
+            QThread::msleep(1000);
+            EXPECT_TRUE(Viewable(session, *window)) << "the saver stayed hidden";
+            const auto geometry = session.x.geometry(*window);
+            ASSERT_TRUE(geometry);
+            EXPECT_EQ(QRect(geometry->x, geometry->y, geometry->width, geometry->height), QRect(0, 0, 1024, 768));
+            EXPECT_EQ(LivePixelsShown(session), 0) << "the live desktop shows";
+            EXPECT_EQ(GrabsOfAnotherClient(session), kBothRefused) << "the grabs stayed lost";
+            ASSERT_EQ(saver.state(), QProcess::Running);
+        }
         Unlock(session, saver);
     }
 }

@@ -1,24 +1,32 @@
-// openbox on a test's X server, as a real window manager that stacks, focuses and has shortcuts.
+// A real window manager on a test's X server, as people run it: openbox (stacks, focuses, has
+// shortcuts and desktops) or i3 (tiles, has workspaces and a scratchpad).
 #pragma once
 
+#include <QFile>
 #include <QProcess>
 #include <QThread>
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "support/temp_dir.h"
 #include "support/xvfb.h"
 
 namespace vorlan::testing {
 
 class WindowManager {
 public:
-    explicit WindowManager(const testing::Xvfb& x) : x_(x) {
-        process_.setProcessEnvironment(x.environment());
-        process_.start("openbox", {"--sm-disable"});
+    explicit WindowManager(const testing::Xvfb& x, std::string name = "openbox") : x_(x), name_(std::move(name)) {
+        Start({});
     }
     ~WindowManager() {
-        process_.kill();
-        process_.waitForFinished(5000);
+        for (auto& process : processes_) {
+            process->kill();
+            process->waitForFinished(5000);
+        }
     }
+    const std::string& name() const { return name_; }
+
     bool running() const {
         for (int look = 0; look < 100; ++look) {
             if (x_.run("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"}).value_or("").contains("window id")) return true;
@@ -26,6 +34,13 @@ public:
         }
         return false;
     }
+    // A new instance takes over from the running one, which ends.
+    bool Replace() {
+        QProcess& old = *processes_.back();
+        Start({"--replace"});
+        return old.waitForFinished(10000) && running();
+    }
+
     // The window the manager calls active, and the one it stacks on top, as decimal ids.
     std::string active() const {
         return x_.run("xdotool", {"getactivewindow"}).value_or("none").trimmed().toStdString();
@@ -37,8 +52,26 @@ public:
     }
 
 private:
+    void Start(QStringList arguments) {
+        auto process = std::make_unique<QProcess>();
+        process->setProcessEnvironment(x_.environment());
+        if (name_ == "i3") {
+            // No bar, no autostart: the window manager alone.
+            const QString config = QString::fromStdString((dir_ / "i3.config").string());
+            QFile file(config);
+            if (file.open(QIODevice::WriteOnly)) file.write("# i3 config file (v4)\nfont pango:monospace 8\n");
+            arguments += {"-a", "-c", config};
+        } else if (name_ == "openbox") {
+            arguments += "--sm-disable";
+        }
+        process->start(QString::fromStdString(name_), arguments);
+        processes_.push_back(std::move(process));
+    }
+
     const testing::Xvfb& x_;
-    QProcess process_;
+    std::string name_;
+    TempDir dir_;
+    std::vector<std::unique_ptr<QProcess>> processes_;
 };
 
 }  // namespace vorlan::testing

@@ -2,12 +2,15 @@
 //   x_probe grab           tries to grab the keyboard and the pointer; prints both statuses
 //                          ("keyboard 0 pointer 0" when both were granted) and lets go again
 //   x_probe hold MS        grabs both, prints "held", keeps them MS milliseconds, lets go
+//   x_probe contend MS     tries to grab both every few milliseconds for MS milliseconds, letting go of
+//                          what it got at once; prints how often it got each ("won keyboard 0 pointer 0")
 //   x_probe close WINDOW   asks the window to close as a window manager does (WM_DELETE_WINDOW)
 //   x_probe windowed WINDOW    asks the window manager to take the window out of full screen
-//   x_probe window X Y W H     maps a magenta window there, prints its id, and keeps it until killed
+//   x_probe window X Y W H     maps a window of the colour #2b6e1d there, prints its id, and keeps it until killed
 //   x_probe overlay X Y W H    the same, as a pop-up that no window manager handles (override-redirect)
 #include <xcb/xcb.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -62,6 +65,24 @@ int Hold(xcb_connection_t* x, xcb_window_t root, unsigned milliseconds) {
     return 0;  // the grabs end with the connection
 }
 
+int Contend(xcb_connection_t* x, xcb_window_t root, unsigned milliseconds) {
+    constexpr unsigned kEveryMs = 5;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    int keyboard = 0;
+    int pointer = 0;
+    while (std::chrono::steady_clock::now() < end) {
+        const GrabStatus status = GrabBoth(x, root);
+        keyboard += status.keyboard == 0;
+        pointer += status.pointer == 0;
+        xcb_ungrab_keyboard(x, XCB_CURRENT_TIME);
+        xcb_ungrab_pointer(x, XCB_CURRENT_TIME);
+        xcb_flush(x);
+        usleep(kEveryMs * 1000);
+    }
+    std::printf("won keyboard %d pointer %d\n", keyboard, pointer);
+    return 0;
+}
+
 int Close(xcb_connection_t* x, xcb_window_t window) {
     xcb_client_message_event_t message = {};
     message.response_type = XCB_CLIENT_MESSAGE;
@@ -93,7 +114,7 @@ int Windowed(xcb_connection_t* x, xcb_window_t root, xcb_window_t window) {
 // A window of one colour that stays until the probe is killed.
 int MapWindow(xcb_connection_t* x, const xcb_screen_t& screen, bool overrideRedirect, char** place) {
     const xcb_window_t window = xcb_generate_id(x);
-    const uint32_t values[] = {0xff00ff, overrideRedirect ? 1u : 0u};
+    const uint32_t values[] = {0x2b6e1d, overrideRedirect ? 1u : 0u};
     xcb_create_window(x, XCB_COPY_FROM_PARENT, window, screen.root, static_cast<int16_t>(std::atoi(place[0])),
                       static_cast<int16_t>(std::atoi(place[1])), static_cast<uint16_t>(std::atoi(place[2])),
                       static_cast<uint16_t>(std::atoi(place[3])), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
@@ -116,6 +137,8 @@ int main(int argc, char** argv) {
     if (argc == 2 && std::string(argv[1]) == "grab") result = Grab(x, root);
     if (argc == 3 && std::string(argv[1]) == "hold")
         result = Hold(x, root, static_cast<unsigned>(std::strtoul(argv[2], nullptr, 10)));
+    if (argc == 3 && std::string(argv[1]) == "contend")
+        result = Contend(x, root, static_cast<unsigned>(std::strtoul(argv[2], nullptr, 10)));
     if (argc == 3 && std::string(argv[1]) == "close")
         result = Close(x, static_cast<xcb_window_t>(std::strtoul(argv[2], nullptr, 0)));
     if (argc == 3 && std::string(argv[1]) == "windowed")

@@ -132,6 +132,34 @@ TEST_F(CheckDialog, AWrongPasswordShutsInputForAMomentThenTheRightOnePasses) {
     EXPECT_TRUE(password.VerifyScreenSavePwd(&saver));
 }
 
+// Cancelling after a wrong password and asking again gives no fresh try: the new dialog waits
+// out the same moment, so guesses come no faster than one a moment.
+TEST_F(CheckDialog, TheMomentAfterAWrongPasswordHoldsInTheNextDialog) {
+    WhenShown<PasswordCheckDialog>([](PasswordCheckDialog& dialog) {
+        Type(dialog, "passwordEdit", "Secret");
+        Press(dialog, Qt::Key_Return);
+        ASSERT_TRUE(dialog.waiting());
+        Press(dialog, Qt::Key_Escape);
+    });
+    EXPECT_FALSE(password.VerifyScreenSavePwd(&saver));
+
+    WhenShown<PasswordCheckDialog>([](PasswordCheckDialog& dialog) {
+        QLineEdit* field = Field(dialog, "passwordEdit");
+        EXPECT_TRUE(dialog.waiting());
+        EXPECT_FALSE(field->isEnabled());
+        EXPECT_FALSE(Message(dialog).isEmpty());
+        QTest::keyClicks(KeyTarget(dialog), "secret");
+        Press(dialog, Qt::Key_Return);
+        EXPECT_TRUE(dialog.isVisible()) << "the next dialog took a try at once";
+
+        ASSERT_TRUE(QTest::qWaitFor([&] { return field->isEnabled(); }));
+        Type(dialog, "passwordEdit", "secret");
+        Press(dialog, Qt::Key_Return);
+        EXPECT_FALSE(dialog.isVisible());
+    });
+    EXPECT_TRUE(password.VerifyScreenSavePwd(&saver));
+}
+
 TEST_F(CheckDialog, CancelAndEscReturnFalse) {
     const std::function<void(PasswordCheckDialog&)> ways[] = {
         [](PasswordCheckDialog& dialog) { Press(dialog, Qt::Key_Escape); },

@@ -1,0 +1,206 @@
+// The saver as a lock under real window managers, on one monitor and on two, against all that
+// a window manager can do to a window and that another program can ask of it; and play mode,
+// which fills the whole screen under each of them.
+#include <gtest/gtest.h>
+
+#include <QThread>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "lock_probes.h"
+#include "saver_session.h"
+#include "window_manager.h"
+#include "support/qt_print.h"
+
+namespace vorlan {
+namespace {
+
+using namespace testing;
+
+struct Layout {
+    const char* name;
+    int width;
+    int height;
+    std::vector<QRect> monitors;
+};
+
+const Layout kLayouts[] = {
+    {"one monitor", 1920, 1080, {QRect(0, 0, 1920, 1080)}},
+    {"two monitors", 3840, 1080, {QRect(0, 0, 1920, 1080), QRect(1920, 0, 1920, 1080)}},
+};
+
+const char* const kWindowManagers[] = {"openbox", "i3"};
+
+// Two monitors on one X screen, split by RandR, the right one primary.
+void SplitIntoMonitors(SaverSession& session, const Layout& layout) {
+    if (layout.monitors.size() < 2) return;
+    ASSERT_TRUE(session.x.run("xrandr", {"--setmonitor", "left", "1920/508x1080/286+0+0", "screen"}));
+    ASSERT_TRUE(session.x.run("xrandr", {"--setmonitor", "*right", "1920/508x1080/286+1920+0", "none"}));
+    ASSERT_TRUE(session.x.run("xrandr", {"--listmonitors"})->contains("Monitors: 2"));
+}
+
+// The desktop alone, still: no jets, no lightning, no events.
+void StillSaver(SaverSession& session) {
+    session.Store("PlaneNum", "-1");
+    session.Store("EnaTh", " 0");
+    session.Store("EventInt", " 0");
+}
+
+// Runs the check on each layout under each window manager, every time on a fresh X server with
+// the still saver's settings.
+void UnderEachWindowManager(const std::function<void(SaverSession&, WindowManager&, const Layout&)>& check) {
+    for (const char* name : kWindowManagers) {
+        for (const Layout& layout : kLayouts) {
+            SCOPED_TRACE(::testing::Message() << name << ", " << layout.name);
+            SaverSession session(layout.width, layout.height);
+            ASSERT_TRUE(session.x.running());
+            SplitIntoMonitors(session, layout);
+            WindowManager manager(session.x, name);
+            ASSERT_TRUE(manager.running()) << name << " did not start";
+            StillSaver(session);
+            check(session, manager, layout);
+        }
+    }
+}
+
+// What a window manager is asked to do to the saver's window, or does of itself.
+struct Disturbance {
+    const char* what;
+    std::function<void(SaverSession&, WindowManager&, const QString& window)> act;
+    const char* onlyUnder = nullptr;  // a window manager's own commands
+};
+
+void Run(SaverSession& session, const char* program, const QStringList& arguments) {
+    session.x.run(program, arguments);  // refused requests are as good as granted ones here
+}
+
+std::vector<Disturbance> Disturbances() {
+    const auto wmctrl = [](QStringList arguments) {
+        return [arguments](SaverSession& session, WindowManager&, const QString& window) {
+            Run(session, "wmctrl", QStringList{"-i", "-r", window} + arguments);
+        };
+    };
+    const auto i3 = [](QString command) {
+        return [command](SaverSession& session, WindowManager&, const QString& window) {
+            Run(session, "i3-msg", {QString(command).replace("W", window)});
+        };
+    };
+    return {
+        {"switch desktop", [](SaverSession& s, WindowManager&, const QString&) { Run(s, "xdotool", {"set_desktop", "1"}); }},
+        {"show desktop", [](SaverSession& s, WindowManager&, const QString&) { Run(s, "wmctrl", {"-k", "on"}); }},
+        {"move to another desktop", wmctrl({"-t", "1"})},
+        {"minimize", [](SaverSession& s, WindowManager&, const QString& w) { Run(s, "xdotool", {"windowminimize", w}); }},
+        {"maximize", wmctrl({"-b", "add,maximized_vert,maximized_horz"})},
+        {"move and resize", wmctrl({"-e", "0,300,200,800,600"})},
+        {"below others",
+         [](SaverSession& s, WindowManager&, const QString& w) {
+             Run(s, "wmctrl", {"-i", "-r", w, "-b", "remove,above"});
+             Run(s, "wmctrl", {"-i", "-r", w, "-b", "add,below"});
+         }},
+        {"leave full screen", wmctrl({"-b", "remove,fullscreen"})},
+        {"window manager replaced",
+         [](SaverSession&, WindowManager& manager, const QString&) { EXPECT_TRUE(manager.Replace()); }},
+        {"i3 workspace", i3("workspace 2"), "i3"},
+        {"i3 scratchpad", i3("[id=W] move scratchpad"), "i3"},
+        {"i3 move to workspace", i3("[id=W] move container to workspace 3"), "i3"},
+        {"i3 floating", i3("[id=W] floating toggle"), "i3"},
+    };
+}
+
+// From its first moments to the right password, nothing a window manager does shows the live
+// desktop or lets another program take the keyboard or the pointer.
+TEST(LockUnderWindowManagers, NothingAWindowManagerDoesOpensTheLock) {
+    UnderEachWindowManager([](SaverSession& session, WindowManager& manager, const Layout& layout) {
+        SetPassword(session);
+        QProcess& saver = StartLockedSaver(session);
+        const auto window = session.x.waitForWindow(kSaverWindow);
+        ASSERT_TRUE(window);
+        ColourTheLiveRoot(session);
+        std::vector<std::unique_ptr<ForeignWindow>> others;  // one on each monitor, mapped after the start
+        for (const QRect& monitor : layout.monitors)
+            others.push_back(std::make_unique<ForeignWindow>(
+                session, "window", QRect(monitor.center() - QPoint(300, 200), QSize(600, 400))));
+        QThread::msleep(2000);
+        EXPECT_EQ(LivePixelsShown(session), 0) << "the live desktop shows from the start";
+
+        for (const Disturbance& disturbance : Disturbances()) {
+            if (disturbance.onlyUnder && disturbance.onlyUnder != manager.name()) continue;
+            SCOPED_TRACE(disturbance.what);
+            GrabContender contender(session, 2000);
+            disturbance.act(session, manager, *window);
+            EXPECT_EQ(contender.Outcome(), kNeverWon) << "another program took keyboard or pointer";
+            ASSERT_EQ(saver.state(), QProcess::Running);
+            EXPECT_EQ(LivePixelsShown(session), 0) << "the live desktop shows";
+        }
+        Unlock(session, saver);
+        EXPECT_EQ(GrabsOfAnotherClient(session), kBothGranted) << "the grabs outlived the saver";
+    });
+}
+
+// In the password dialog: the Menu key, then Esc and the "show desktop" shortcut typed at once.
+// A menu that closed would let go of the keyboard just then.
+TEST(LockUnderWindowManagers, KeysTypedFastInTheDialogLeaveTheLockAsItWas) {
+    SaverSession session(1920, 1080);
+    WindowManager openbox(session.x);
+    ASSERT_TRUE(openbox.running()) << "openbox did not start";
+    SetPassword(session);
+    StillSaver(session);
+    QProcess& saver = StartLockedSaver(session);
+    ColourTheLiveRoot(session);
+    session.x.run("xdotool", {"key", "Escape"});
+    ASSERT_TRUE(session.x.waitForWindow(kCheckDialog)) << "Esc did not ask for the password";
+    GrabContender contender(session, 2500);
+    session.x.run("xdotool", {"key", "Menu"});
+    QThread::msleep(300);
+    session.x.run("xdotool", {"key", "Escape", "super+d"});
+    EXPECT_EQ(contender.Outcome(), kNeverWon) << "another program took keyboard or pointer";
+    ASSERT_EQ(saver.state(), QProcess::Running);
+    EXPECT_EQ(LivePixelsShown(session), 0) << "the live desktop shows";
+    EXPECT_EQ(GrabsOfAnotherClient(session), kBothRefused);
+    Unlock(session, saver);
+}
+
+// A monitor plugged in while locked: the screen grows, and so does the lock.
+TEST(LockUnderWindowManagers, TheLockGrowsWithTheScreen) {
+    for (const bool windowManager : {false, true}) {
+        SCOPED_TRACE(windowManager ? "under openbox" : "no window manager");
+        SaverSession session(2048, 1536);
+        ASSERT_TRUE(session.x.running());
+        session.x.run("xrandr", {"--fb", "1024x768"});  // the output keeps its mode: xrandr complains, the screen shrinks
+        ASSERT_TRUE(session.x.run("xdpyinfo", {})->contains("1024x768 pixels"));
+        std::optional<WindowManager> openbox;
+        if (windowManager) {
+            ASSERT_TRUE(openbox.emplace(session.x).running()) << "openbox did not start";
+        }
+        SetPassword(session);
+        StillSaver(session);
+        QProcess& saver = StartLockedSaver(session);
+        ColourTheLiveRoot(session);
+        GrabContender contender(session, 2000);
+        ASSERT_TRUE(session.x.run("xrandr", {"--fb", "2048x1536"}));
+        EXPECT_EQ(contender.Outcome(), kNeverWon) << "another program took keyboard or pointer";
+        EXPECT_EQ(LivePixelsShown(session), 0) << "the live desktop shows";
+        EXPECT_EQ(GrabsOfAnotherClient(session), kBothRefused);
+        Unlock(session, saver);
+    }
+}
+
+// Play mode is no lock, but it fills every monitor from the start under each window manager.
+TEST(PlayUnderWindowManagers, FillsTheWholeScreen) {
+    UnderEachWindowManager([](SaverSession& session, WindowManager&, const Layout&) {
+        session.Store("DisplayStat", " 0");
+        QProcess& play = session.Start({"/g"});
+        ASSERT_TRUE(session.x.waitForWindow(kSaverWindow));
+        ColourTheLiveRoot(session);
+        QThread::msleep(2000);
+        EXPECT_EQ(LivePixelsShown(session), 0) << "play mode leaves part of the screen uncovered";
+        EXPECT_EQ(GrabsOfAnotherClient(session), kBothGranted) << "play mode took keyboard or pointer";
+        session.x.run("xdotool", {"key", "Escape"});  // to whatever has the focus
+        EXPECT_TRUE(session.EndedWithStatus0(play)) << "play mode did not get the keys";
+    });
+}
+
+}  // namespace
+}  // namespace vorlan
