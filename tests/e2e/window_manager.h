@@ -41,16 +41,6 @@ public:
         return old.waitForFinished(10000) && running();
     }
 
-    // The window the manager calls active, and the one it stacks on top, as decimal ids.
-    std::string active() const {
-        return x_.run("xdotool", {"getactivewindow"}).value_or("none").trimmed().toStdString();
-    }
-    std::string topmost() const {
-        const QString stacking = x_.run("xprop", {"-root", "_NET_CLIENT_LIST_STACKING"}).value_or("");
-        const QString last = stacking.section(',', -1).section('#', -1).trimmed();
-        return std::to_string(last.toUInt(nullptr, 16));
-    }
-
 private:
     void Start(QStringList arguments) {
         auto process = std::make_unique<QProcess>();

@@ -5,7 +5,6 @@
 //   x_probe contend MS     tries to grab both every few milliseconds for MS milliseconds, letting go of
 //                          what it got at once; prints how often it got each ("won keyboard 0 pointer 0")
 //   x_probe close WINDOW   asks the window to close as a window manager does (WM_DELETE_WINDOW)
-//   x_probe windowed WINDOW    asks the window manager to take the window out of full screen
 //   x_probe window X Y W H     maps a window of the colour #2b6e1d there, prints its id, and keeps it until killed
 //   x_probe overlay X Y W H    the same, as a pop-up that no window manager handles (override-redirect)
 #include <xcb/xcb.h>
@@ -96,21 +95,6 @@ int Close(xcb_connection_t* x, xcb_window_t window) {
     return 0;
 }
 
-int Windowed(xcb_connection_t* x, xcb_window_t root, xcb_window_t window) {
-    xcb_client_message_event_t message = {};
-    message.response_type = XCB_CLIENT_MESSAGE;
-    message.format = 32;
-    message.window = window;
-    message.type = Atom(x, "_NET_WM_STATE");
-    message.data.data32[0] = 0;  // remove
-    message.data.data32[1] = Atom(x, "_NET_WM_STATE_FULLSCREEN");
-    message.data.data32[3] = 1;  // from an application
-    xcb_send_event(x, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<const char*>(&message));
-    std::free(xcb_get_input_focus_reply(x, xcb_get_input_focus(x), nullptr));
-    return 0;
-}
-
 // A window of one colour that stays until the probe is killed.
 int MapWindow(xcb_connection_t* x, const xcb_screen_t& screen, bool overrideRedirect, char** place) {
     const xcb_window_t window = xcb_generate_id(x);
@@ -141,8 +125,6 @@ int main(int argc, char** argv) {
         result = Contend(x, root, static_cast<unsigned>(std::strtoul(argv[2], nullptr, 10)));
     if (argc == 3 && std::string(argv[1]) == "close")
         result = Close(x, static_cast<xcb_window_t>(std::strtoul(argv[2], nullptr, 0)));
-    if (argc == 3 && std::string(argv[1]) == "windowed")
-        result = Windowed(x, root, static_cast<xcb_window_t>(std::strtoul(argv[2], nullptr, 0)));
     if (argc == 6 && (std::string(argv[1]) == "window" || std::string(argv[1]) == "overlay"))
         result = MapWindow(x, screen, std::string(argv[1]) == "overlay", argv + 2);
     xcb_disconnect(x);
