@@ -78,69 +78,92 @@ NoCaseHash KeyHash(std::string_view path) { return NoCaseHash().add(path).add("\
 
 // ---- Lines
 
-// A file whose first line ends in a lone CR ends its lines that way (as an old Mac did).
-bool EndsLinesWithCr(std::string_view text) {
-    const size_t end = text.find_first_of("\r\n");
-    return end != std::string_view::npos && text[end] == '\r' && end + 1 < text.size() && text[end + 1] != '\n';
+bool IsLineEnd(char c) { return c == '\n' || c == '\r'; }
+
+// Where the line that starts at `from` ends, its line end included: LF, CR LF and a lone CR each
+// end a line wherever they stand.
+size_t LineEnd(std::string_view text, size_t from) {
+    size_t end = from;
+    while (end < text.size() && !IsLineEnd(text[end])) ++end;
+    if (end == text.size()) return end;
+    return end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
 }
 
-// Goes through a text line by line, each line with its line end. Lines end in LF, so that a CR
-// elsewhere belongs to its line; in a file of CR line ends they end in CR, LF or CR LF.
+// Goes through a text line by line, each line with its line end.
 class LineCursor {
 public:
-    LineCursor(std::string_view text, bool crOnly, size_t at = 0) : text_(text), crOnly_(crOnly), at_(at) {}
+    explicit LineCursor(std::string_view text, size_t at = 0) : text_(text), at_(at) {}
 
     bool atEnd() const { return at_ == text_.size(); }
     size_t offset() const { return at_; }
 
     std::string_view next() {
         const size_t start = at_;
-        at_ = lineEnd(at_);
+        at_ = LineEnd(text_, at_);
         return text_.substr(start, at_ - start);
     }
 
 private:
-    size_t lineEnd(size_t from) const {
-        const size_t end = crOnly_ ? text_.find_first_of("\r\n", from) : text_.find('\n', from);
-        if (end == std::string_view::npos) return text_.size();
-        const bool crLf = text_[end] == '\r' && end + 1 < text_.size() && text_[end + 1] == '\n';
-        return end + (crLf ? 2 : 1);
-    }
-
     std::string_view text_;
-    bool crOnly_;
     size_t at_;
 };
 
 // Where the run of blank lines at `from` ends, `from` itself when its line is not blank: a blank
 // line holds blanks alone before its line end. Read at once, however many there are.
-size_t BlankLinesEnd(std::string_view text, size_t from, bool crOnly) {
+size_t BlankLinesEnd(std::string_view text, size_t from) {
     size_t end = from;
     for (size_t at = from;; end = at) {
         while (at < text.size() && IsBlank(text[at])) ++at;
         if (at == text.size()) return at;
-        if (text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n') {
-            at += 2;
-        } else if (text[at] == '\n' || (text[at] == '\r' && (crOnly || at + 1 == text.size()))) {
-            at += 1;
-        } else {
-            return end;
-        }
+        if (!IsLineEnd(text[at])) return end;
+        at = LineEnd(text, at);
     }
 }
 
-// A line without its line end (a CR before the LF counts as part of the end).
-std::string_view Content(std::string_view line) {
+std::string_view WithoutLineEnd(std::string_view line) {
     if (!line.empty() && line.back() == '\n') line.remove_suffix(1);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     return line;
 }
 
-// The line end of the file's first line: a file written with CR LF or CR keeps them on the lines rewritten.
-std::string LineEndOf(std::string_view text, bool crOnly) {
-    if (crOnly) return "\r";
-    const size_t end = text.find('\n');
-    return end != std::string_view::npos && end > 0 && text[end - 1] == '\r' ? "\r\n" : "\n";
+// What a line says: without the blanks before it, which the registry editor reads past, and its line end.
+std::string_view Content(std::string_view line) { return TrimLeft(WithoutLineEnd(line)); }
+
+std::string_view LineEndOf(std::string_view line) { return line.substr(WithoutLineEnd(line).size()); }
+
+std::string_view IndentOf(std::string_view line) { return line.substr(0, line.size() - TrimLeft(line).size()); }
+
+std::string_view LastLineOf(std::string_view lines) {
+    LineCursor cursor(lines);
+    std::string_view last;
+    while (!cursor.atEnd()) last = cursor.next();
+    return last;
+}
+
+// The line end the file uses most, for the lines a save adds; LF in a tie, and in a file of one line.
+std::string MostUsedLineEnd(std::string_view text) {
+    size_t lf = 0, crLf = 0, cr = 0;
+    for (size_t at = 0; at < text.size(); ++at) {
+        if (text[at] == '\n') {
+            ++lf;
+        } else if (text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n') {
+            ++crLf;
+            ++at;
+        } else if (text[at] == '\r') {
+            ++cr;
+        }
+    }
+    if (crLf > lf && crLf >= cr) return "\r\n";
+    return cr > lf ? "\r" : "\n";
+}
+
+// What the line `left` needs after it so that `right` still starts a line of its own: a line end
+// when it has none, and an LF after a lone CR before an LF, or the two would end one line.
+std::string_view SeparatorBetween(std::string_view left, std::string_view right, std::string_view lineEnd) {
+    if (left.empty()) return {};
+    if (!IsLineEnd(left.back())) return lineEnd;
+    if (left.back() == '\r' && right.starts_with('\n')) return "\n";
+    return {};
 }
 
 // ---- Quoted text: only the backslash and the quote are escaped.
@@ -216,7 +239,8 @@ std::optional<std::vector<uint8_t>> ParseHexBytes(std::string_view list) {
     }
 }
 
-// `start` followed by the bytes, wrapped onto continuation lines ending in "\".
+// `start` followed by the bytes, wrapped onto continuation lines ending in "\"; the last line
+// without its line end.
 std::string HexLines(std::string start, const std::vector<uint8_t>& bytes, std::string_view lineEnd) {
     std::string lines = std::move(start);
     size_t lineStart = 0;
@@ -232,7 +256,7 @@ std::string HexLines(std::string start, const std::vector<uint8_t>& bytes, std::
             lines += "  ";
         }
     }
-    return lines + std::string(lineEnd);
+    return lines;
 }
 
 // ---- Keys
@@ -273,12 +297,12 @@ uint32_t LittleEndian(const std::vector<uint8_t>& bytes) {
     return bytes[0] | bytes[1] << 8 | bytes[2] << 16 | static_cast<uint32_t>(bytes[3]) << 24;
 }
 
+// The value's lines, the last without its line end.
 std::string Render(std::string_view name, const RegistryValue& value, std::string_view lineEnd) {
     const std::string start = NameField(name) + '=';
     const std::string_view text(reinterpret_cast<const char*>(value.data.data()), value.data.size());
-    if (value.type == REG_SZ && !HoldsLineBreakOrZero(text)) return start + Quote(text) + std::string(lineEnd);
-    if (value.type == REG_DWORD && value.data.size() == 4)
-        return start + "dword:" + HexNumber(LittleEndian(value.data), 8) + std::string(lineEnd);
+    if (value.type == REG_SZ && !HoldsLineBreakOrZero(text)) return start + Quote(text);
+    if (value.type == REG_DWORD && value.data.size() == 4) return start + "dword:" + HexNumber(LittleEndian(value.data), 8);
     return HexLines(start + "hex(" + HexNumber(value.type, 1) + "):", value.data, lineEnd);
 }
 
@@ -344,6 +368,20 @@ std::optional<RegistryValue> ParseData(std::string_view data) {
     return RegistryValue{*type, std::move(*bytes)};
 }
 
+// The comment after a value's data on its last line, with the blanks before it; nothing when there is none.
+std::string_view CommentOf(std::string_view lines) {
+    LineCursor cursor(lines);
+    std::string_view rest = Content(cursor.next());
+    if (!ReadName(rest)) return {};
+    if (!cursor.atEnd()) rest = Content(LastLineOf(lines));
+    if (rest.starts_with('"')) {
+        if (!Unquote(rest)) return {};
+    } else {
+        rest.remove_prefix(TrimRight(WithoutComment(rest)).size());
+    }
+    return TrimLeft(rest).starts_with(';') ? rest : std::string_view();
+}
+
 struct NamedValue {
     std::string name;
     RegistryValue value;
@@ -384,13 +422,13 @@ bool RegeditDocument::CanStoreName(std::string_view name) { return !HoldsLineBre
 
 std::vector<std::string_view> RegeditDocument::LinesOf(std::string_view text) {
     std::vector<std::string_view> lines;
-    for (LineCursor cursor(text, EndsLinesWithCr(text)); !cursor.atEnd();) lines.push_back(cursor.next());
+    for (LineCursor cursor(text); !cursor.atEnd();) lines.push_back(cursor.next());
     return lines;
 }
 
 // One pass over the lines; what each line is decides how far its entry reaches.
 RegeditDocument::RegeditDocument(std::string_view text)
-    : crOnly_(EndsLinesWithCr(text)), lineEnd_(LineEndOf(text, crOnly_)) {
+    : lineEnd_(MostUsedLineEnd(text)) {
     const std::string header = std::string(kHeader) + lineEnd_ + lineEnd_;
     const std::string_view file = text.empty() ? std::string_view(header) : text;
     text_.reserve(file.size() + kRoomToGrow);
@@ -430,7 +468,7 @@ bool RegeditDocument::hasKey(std::string_view path) const {
 std::optional<RegistryValue> RegeditDocument::valueOf(std::string_view path, std::string_view name) const {
     const std::optional<size_t> found = lastNamed(path, name, Kind::Value);
     if (!found) return std::nullopt;
-    LineCursor lines(raw(*found), crOnly_);
+    LineCursor lines(raw(*found));
     std::optional<NamedValue> read = ReadValue(lines);
     return read ? std::optional(std::move(read->value)) : std::nullopt;
 }
@@ -442,7 +480,7 @@ std::map<std::string, RegistryValue> RegeditDocument::valuesOf(std::string_view 
         const size_t end = key->section + 1 < sections_.size() ? sections_[key->section + 1] : entries_.size();
         for (size_t index = sections_[key->section] + 1; index < end; ++index) {
             if (entries_[index].kind != Kind::Value) continue;
-            LineCursor lines(raw(index), crOnly_);
+            LineCursor lines(raw(index));
             if (std::optional<NamedValue> read = ReadValue(lines)) values[Lower(read->name)] = std::move(read->value);
         }
     }
@@ -459,11 +497,7 @@ void RegeditDocument::set(std::string_view path, std::string_view name, const Re
     std::optional<size_t> found = lastNamed(path, name, Kind::Value);
     if (!found) found = lastNamed(path, name, Kind::Unread);
     if (found) {
-        const size_t index = *found;
-        LineCursor lines(raw(index), crOnly_);
-        if (entries_[index].kind == Kind::Value && ReadValue(lines)->value == value) return;
-        entries_[index] = valueEntry(*NameOfLine(raw(index)), value);  // the name as the file spells it
-        separate(index + 1);
+        rewrite(*found, value);
         return;
     }
     if (const auto [first, last] = keyRange(path); first == last) addKey(path);
@@ -505,15 +539,28 @@ RegeditDocument::Entry RegeditDocument::render(std::string_view text, Kind kind)
 }
 
 RegeditDocument::Entry RegeditDocument::valueEntry(std::string_view name, const RegistryValue& value) {
-    return render(Render(name, value, lineEnd_), Kind::Value);
+    return render(Render(name, value, lineEnd_) + lineEnd_, Kind::Value);
+}
+
+// The value's line takes the new data where it stands; what the person wrote around the data stays:
+// the blanks before the line, the name as they spelled it, the comment after it and the line end.
+void RegeditDocument::rewrite(size_t index, const RegistryValue& value) {
+    const std::string_view old = raw(index);
+    LineCursor lines(old);
+    const bool read = entries_[index].kind == Kind::Value;
+    if (read && ReadValue(lines)->value == value) return;
+    const std::string line = std::string(IndentOf(old)) + Render(*NameOfLine(old), value, lineEnd_) +
+                             std::string(read ? CommentOf(old) : "") + std::string(LineEndOf(LastLineOf(old)));
+    entries_[index] = render(line, Kind::Value);
+    separate(index + 1);
 }
 
 // The entry that starts at `begin`, with the name of its value or the path of its key.
 RegeditDocument::Read RegeditDocument::readEntry(size_t begin) const {
-    if (const size_t blanks = BlankLinesEnd(text_, begin, crOnly_); blanks > begin) {
+    if (const size_t blanks = BlankLinesEnd(text_, begin); blanks > begin) {
         return Read{{begin, blanks, Kind::Blank}, std::nullopt, std::nullopt};
     }
-    LineCursor lines(text_, crOnly_, begin);
+    LineCursor lines(text_, begin);
     LineCursor value = lines;
     const std::string_view content = Content(lines.next());
     Read read{{begin, lines.offset(), Kind::Other}, std::nullopt, std::nullopt};
@@ -616,17 +663,11 @@ size_t RegeditDocument::sectionEnd(size_t section) const {
     return end;
 }
 
-// Keeps the lines of the entries that now meet at `index` apart. A last line without its line end
-// gets one (a CR there becomes CR LF, so that the line reads as it did); in a file of CR line ends,
-// a CR before the LF that starts the next entry becomes CR LF, or the two would end one line.
+// Keeps the lines of the entries that now meet at `index` apart.
 void RegeditDocument::separate(size_t index) {
     if (index == 0 || index >= entries_.size()) return;
-    const std::string_view left = raw(index - 1);
-    if (!left.ends_with('\n') && !(crOnly_ && left.ends_with('\r'))) {
-        extend(index - 1, left.ends_with('\r') ? "\n" : lineEnd_);
-    } else if (crOnly_ && left.ends_with('\r') && raw(index).starts_with('\n')) {
-        extend(index - 1, "\n");
-    }
+    if (const std::string_view more = SeparatorBetween(raw(index - 1), raw(index), lineEnd_); !more.empty())
+        extend(index - 1, more);
 }
 
 // The entry's text followed by `more`; moved to the end of the text first, where it can grow.

@@ -35,8 +35,7 @@ public:
     static std::optional<std::string> KeyPathOf(std::string_view subKey);
     // The file's line cannot hold a name with a line break.
     static bool CanStoreName(std::string_view name);
-    // The text's lines, each with its line end. Lines end in LF (a CR before it belongs to the line
-    // end); a text whose first line ends in a lone CR ends its lines in CR, LF or CR LF.
+    // The text's lines, each with its line end: LF, CR LF or a lone CR, in any mix.
     static std::vector<std::string_view> LinesOf(std::string_view text);
 
     // A missing or empty file starts with the header.
@@ -51,9 +50,9 @@ public:
     std::map<std::string, RegistryValue> valuesOf(std::string_view path) const;  // by lower-cased name
 
     void addKey(std::string_view path);
-    // A known value is rewritten where it stands (a line that names it but cannot be read counts as
-    // known), and left as it is when it already holds this value; a new one goes to the end of its
-    // key's section.
+    // A known value is rewritten where it stands, with the blanks before it and the comment after
+    // it (a line that names it but cannot be read counts as known), and left as it is when it
+    // already holds this value; a new one goes to the end of its key's section.
     void set(std::string_view path, std::string_view name, const RegistryValue& value);
     bool remove(std::string_view path, std::string_view name);
 
@@ -100,6 +99,7 @@ private:
     bool inKeyOrder(const KeyRef& a, const KeyRef& b) const;
     Entry render(std::string_view text, Kind kind);
     Entry valueEntry(std::string_view name, const RegistryValue& value);
+    void rewrite(size_t index, const RegistryValue& value);
 
     Read readEntry(size_t begin) const;
     void push(const Read& read);
@@ -117,8 +117,7 @@ private:
     void erase(const std::vector<size_t>& indexes);
 
     std::string text_;  // the file as read, then every line rendered since: entries point into it
-    bool crOnly_ = false;  // the file ends its lines in a lone CR
-    std::string lineEnd_ = "\n";  // what the file's lines end with
+    std::string lineEnd_ = "\n";  // what the file's lines mostly end with, for the lines added
     std::deque<Entry> entries_;  // grows without moving what it holds: the file may have millions
     std::vector<size_t> sections_;  // where each key line stands in entries_, in file order
     std::vector<KeyRef> keys_;      // the keys of HKEY_CURRENT_USER, by path in any case, then in file order

@@ -450,11 +450,12 @@ TEST_F(RegistryFileTest, AFileWithCrLfKeepsCrLfOnEveryLineItRewrites) {
 
 // Found by fuzzing: a last line cut after its CR kept the CR and gained a whole
 // line end, so the key line no longer read as the key and the value was lost.
+// The lone CR ends the line as it stands.
 TEST_F(RegistryFileTest, ALastLineCutAfterItsCrStillReadsAsItDidOnceAValueFollows) {
     testing::WriteFile(file(), "REGEDIT4\r\n\r\n"s + kKeyLine + "\r");
     ASSERT_EQ(Set("New", REG_SZ, "1"), ERROR_SUCCESS);
     EXPECT_EQ(Get("New").bytes, "1");
-    EXPECT_NE(Text().find(kKeyLine + "\r\n\"New\"=\"1\"\r\n"s), std::string::npos) << Text();
+    EXPECT_TRUE(Text().ends_with(kKeyLine + "\r\"New\"=\"1\"\r\n"s)) << Text();
 }
 
 // The lines joined, each ended with `lineEnd`.
@@ -464,25 +465,31 @@ std::string Lines(std::initializer_list<std::string> lines, const std::string& l
     return text;
 }
 
-// What people write by hand: blanks around "=", a comment after the value, lines ending in a lone
-// CR. Each reads as the value it plainly is; the same value set again leaves the file alone, a new
-// one rewrites that line alone, and a new name joins the key's section, in the file's line ends.
+// What people write by hand: blanks around "=", blanks before the line, a comment after the value,
+// lines ending in a lone CR. Each reads as the value it plainly is; the same value set again leaves
+// the file alone, a new one rewrites that line alone, keeping the blanks before it and the comment
+// after it, and a new name joins the key's section, in the file's line ends.
 TEST_F(RegistryFileTest, HandWrittenValueLinesAreReadAndRewrittenInPlace) {
     const struct {
         std::string line;  // as a person wrote it; "|" stands for a line end
         std::string name;
         uint32_t type;
         std::string bytes;
+        std::string rewritten;  // once set to "new"
     } cases[] = {
-        {R"("PlaneNum" = " 6")", "PlaneNum", REG_SZ, " 6"},
-        {"\"PlaneNum\"\t=  \" 6\"  ", "PlaneNum", REG_SZ, " 6"},
-        {R"("PlaneNum"=" 6" ; six jets)", "PlaneNum", REG_SZ, " 6"},
-        {R"("PlaneNum"=" 6";six)", "PlaneNum", REG_SZ, " 6"},
-        {R"("Path" = "a;b" ; c)", "Path", REG_SZ, "a;b"},
-        {R"(@ = "unnamed")", "", REG_SZ, "unnamed"},
-        {R"("Ten" = dword:0000000a ; ten)", "Ten", REG_DWORD, "\x0a\0\0\0"s},
-        {R"("Bin"=hex:01,02 ; two bytes)", "Bin", REG_BINARY, "\x01\x02"},
-        {R"("Bin" = hex:01,\|  02 ; two bytes)", "Bin", REG_BINARY, "\x01\x02"},
+        {R"("PlaneNum" = " 6")", "PlaneNum", REG_SZ, " 6", R"("PlaneNum"="new")"},
+        {"\"PlaneNum\"\t=  \" 6\"  ", "PlaneNum", REG_SZ, " 6", R"("PlaneNum"="new")"},
+        {R"("PlaneNum"=" 6" ; six jets)", "PlaneNum", REG_SZ, " 6", R"("PlaneNum"="new" ; six jets)"},
+        {R"("PlaneNum"=" 6";six)", "PlaneNum", REG_SZ, " 6", R"("PlaneNum"="new";six)"},
+        {R"(  "PlaneNum"=" 6")", "PlaneNum", REG_SZ, " 6", R"(  "PlaneNum"="new")"},
+        {"\t \"PlaneNum\" = \" 6\"\t; six", "PlaneNum", REG_SZ, " 6", "\t \"PlaneNum\"=\"new\"\t; six"},
+        {R"("Path" = "a;b" ; c)", "Path", REG_SZ, "a;b", R"("Path"="new" ; c)"},
+        {R"("a;b" = dword:00000001 ; c)", "a;b", REG_DWORD, "\x01\0\0\0"s, R"("a;b"="new" ; c)"},
+        {R"(@ = "unnamed")", "", REG_SZ, "unnamed", R"(@="new")"},
+        {R"("Ten" = dword:0000000a ; ten)", "Ten", REG_DWORD, "\x0a\0\0\0"s, R"("Ten"="new" ; ten)"},
+        {R"("Bin"=hex:01,02 ; two bytes)", "Bin", REG_BINARY, "\x01\x02", R"("Bin"="new" ; two bytes)"},
+        {R"("Bin" = hex:01,\|  02 ; two bytes)", "Bin", REG_BINARY, "\x01\x02", R"("Bin"="new" ; two bytes)"},
+        {R"(  "Bin" = hex:01,\|  02)", "Bin", REG_BINARY, "\x01\x02", R"(  "Bin"="new")"},
     };
     for (const std::string lineEnd : {"\n", "\r\n", "\r"}) {
         for (const auto& c : cases) {
@@ -501,8 +508,7 @@ TEST_F(RegistryFileTest, HandWrittenValueLinesAreReadAndRewrittenInPlace) {
             EXPECT_EQ(Text(), before) << what;
             ASSERT_EQ(Set(c.name, REG_SZ, "new"), ERROR_SUCCESS) << what;
             ASSERT_EQ(Set("Added", REG_SZ, "a"), ERROR_SUCCESS) << what;
-            const std::string rewritten = (c.name.empty() ? "@" : "\"" + c.name + "\"") + R"(="new")";
-            EXPECT_EQ(Text(), Lines({"REGEDIT4", "", kKeyLine, rewritten, R"("Kept"="x")", R"("Added"="a")", ""}, lineEnd))
+            EXPECT_EQ(Text(), Lines({"REGEDIT4", "", kKeyLine, c.rewritten, R"("Kept"="x")", R"("Added"="a")", ""}, lineEnd))
                 << what;
         }
     }

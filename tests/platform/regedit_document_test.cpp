@@ -1,0 +1,127 @@
+// The registry file's text on its own: its lines, what each line is, and what a change does to it.
+#include "platform/regedit_document.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/registry_file.h"  // the type codes
+
+namespace vorlan {
+namespace {
+
+using namespace std::string_literals;
+
+constexpr char kKey[] = "Software\\Quentaro\\Vorlan Screen Saver";
+constexpr char kKeyLine[] = "[HKEY_CURRENT_USER\\Software\\Quentaro\\Vorlan Screen Saver]";
+constexpr char kOther[] = "Software\\Other";
+constexpr char kOtherLine[] = "[HKEY_CURRENT_USER\\Software\\Other]";
+
+RegistryValue Text(const std::string& text) { return {REG_SZ, std::vector<uint8_t>(text.begin(), text.end())}; }
+
+// The value as text, or nothing.
+std::optional<std::string> TextOf(const RegeditDocument& document, const std::string& key, const std::string& name) {
+    const std::optional<RegistryValue> value = document.valueOf(key, name);
+    if (!value) return std::nullopt;
+    return std::string(value->data.begin(), value->data.end());
+}
+
+TEST(RegeditDocumentLines, LfCrLfAndALoneCrEachEndALineWhereverTheyStand) {
+    const struct {
+        std::string text;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"", {}},
+        {"a", {"a"}},
+        {"a\nb\r\nc\rd", {"a\n", "b\r\n", "c\r", "d"}},
+        {"a\rb\nc\r\n", {"a\r", "b\n", "c\r\n"}},
+        {"\r\r\n\n\r", {"\r", "\r\n", "\n", "\r"}},
+        {"\n\r", {"\n", "\r"}},
+    };
+    for (const auto& c : cases) {
+        const std::vector<std::string_view> lines = RegeditDocument::LinesOf(c.text);
+        EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.end()), c.lines) << c.text;
+    }
+}
+
+// Every line reads as what it plainly is, whatever ends the lines before it and whatever the
+// file's first line ends with.
+TEST(RegeditDocumentLines, EveryLineReadsAsItPlainlyIsInAnyMixOfLineEnds) {
+    const struct {
+        const char* what;
+        std::string text;
+        const char* key;
+        const char* name;
+        std::optional<std::string> value;
+    } cases[] = {
+        {"values ending in a lone CR in a file of LF",
+         "REGEDIT4\n\n"s + kKeyLine + "\n\"A\"=\"1\"\r\"B\"=\"2\"\r\"C\"=\"3\"\n", kKey, "B", "2"},
+        {"the last of them", "REGEDIT4\n\n"s + kKeyLine + "\n\"A\"=\"1\"\r\"B\"=\"2\"\r\"C\"=\"3\"\n", kKey, "C", "3"},
+        {"another key's line ending in a lone CR in a file of CR LF",
+         "REGEDIT4\r\n\r\n"s + kKeyLine + "\r\n\"A\"=\"1\"\r\n\r\n" + kOtherLine + "\r\"T\"=\"x\"\r\n\"U\"=\"y\"\r\n",
+         kKey, "U", std::nullopt},
+        {"that key's own value", "REGEDIT4\r\n\r\n"s + kKeyLine + "\r\n\"A\"=\"1\"\r\n\r\n" + kOtherLine + "\r\"T\"=\"x\"\r\n",
+         kOther, "T", "x"},
+        {"LF lines after a first line ending in a lone CR", "REGEDIT4\r"s + kKeyLine + "\n\"A\"=\"1\"\n", kKey, "A", "1"},
+        {"a key line ending in a lone CR at the very end", "REGEDIT4\n"s + kKeyLine + "\r", kKey, "A", std::nullopt},
+        {"hex data continued over lines ending each its own way",
+         "REGEDIT4\n"s + kKeyLine + "\n\"Bin\"=hex:01,\\\r  02,\\\r\n  03\n", kKey, "Bin", "\x01\x02\x03"},
+    };
+    for (const auto& c : cases) {
+        const RegeditDocument document(c.text);
+        EXPECT_EQ(TextOf(document, c.key, c.name), c.value) << c.what;
+        EXPECT_EQ(document.text(), c.text) << c.what;
+    }
+}
+
+// A new line ends the way most of the file's lines end; the lines that are there keep their own.
+TEST(RegeditDocumentLines, ANewLineEndsTheWayTheFileMostlyEndsItsLines) {
+    const struct {
+        const char* what;
+        std::vector<std::string> ends;  // of the header, the blank line and the key line
+        std::string added;
+    } cases[] = {
+        {"LF", {"\n", "\n", "\n"}, "\n"},
+        {"CR LF after a first line ending in a lone CR", {"\r", "\r\n", "\r\n"}, "\r\n"},
+        {"a lone CR after a first line ending in LF", {"\n", "\r", "\r"}, "\r"},
+        {"LF after a first line ending in CR LF", {"\r\n", "\n", "\n"}, "\n"},
+        {"one of each", {"\r", "\r\n", "\n"}, "\n"},
+    };
+    for (const auto& c : cases) {
+        const std::string before = "REGEDIT4" + c.ends[0] + c.ends[1] + kKeyLine + c.ends[2];
+        RegeditDocument document(before);
+        document.set(kKey, "New", Text("n"));
+        EXPECT_EQ(document.text(), before + "\"New\"=\"n\"" + c.added) << c.what;
+    }
+}
+
+// Blanks before a key line or a value line are read past, as the registry editor does: an indented
+// key line starts its section, and an indented value line is the value.
+TEST(RegeditDocumentLines, AnIndentedLineIsTheKeyOrValueLineItPlainlyIs) {
+    const std::string file = "REGEDIT4\n\n"s + kKeyLine + "\n  \"A\"=\"1\"\n\n \t" + kOtherLine +
+                             "\n\"Step\"=\" 9\"\n\t[HKEY_LOCAL_MACHINE\\Software\\Else]\n\"B\"=\"2\"\n";
+    const struct {
+        const char* key;
+        const char* name;
+        std::optional<std::string> value;
+    } cases[] = {
+        {kKey, "A", "1"},
+        {kKey, "Step", std::nullopt},
+        {kOther, "Step", " 9"},
+        {kOther, "B", std::nullopt},
+        {kKey, "B", std::nullopt},
+    };
+    RegeditDocument document(file);
+    for (const auto& c : cases) EXPECT_EQ(TextOf(document, c.key, c.name), c.value) << c.key << " " << c.name;
+
+    document.set(kKey, "A", Text("one"));
+    document.set(kKey, "Step", Text(" 4"));
+    document.set(kOther, "Step", Text(" 8"));
+    EXPECT_EQ(document.text(), "REGEDIT4\n\n"s + kKeyLine + "\n  \"A\"=\"one\"\n\"Step\"=\" 4\"\n\n \t" + kOtherLine +
+                                   "\n\"Step\"=\" 8\"\n\t[HKEY_LOCAL_MACHINE\\Software\\Else]\n\"B\"=\"2\"\n");
+}
+
+}  // namespace
+}  // namespace vorlan
