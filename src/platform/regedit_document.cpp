@@ -427,12 +427,15 @@ std::vector<std::string_view> RegeditDocument::LinesOf(std::string_view text) {
 }
 
 // One pass over the lines; what each line is decides how far its entry reaches.
-RegeditDocument::RegeditDocument(std::string_view text)
-    : lineEnd_(MostUsedLineEnd(text)) {
-    const std::string header = std::string(kHeader) + lineEnd_ + lineEnd_;
-    const std::string_view file = text.empty() ? std::string_view(header) : text;
+RegeditDocument::RegeditDocument(std::string_view file) : encoding_(EncodingOf(file)) {
     text_.reserve(file.size() + kRoomToGrow);
-    text_.assign(file);
+    AppendDecoded(file, encoding_, text_);
+    lineEnd_ = MostUsedLineEnd(text_);
+    if (text_.empty()) text_ = std::string(kHeader) + lineEnd_ + lineEnd_;
+    if (!readable()) {
+        entries_.push_back(Entry{0, text_.size(), Kind::Other});
+        return;
+    }
     std::optional<NoCaseHash> key;  // the section's key, while it is one of ours
     for (size_t at = 0; at < text_.size();) {
         const Read read = readEntry(at);
@@ -451,7 +454,7 @@ std::string RegeditDocument::text() const {
     std::string text;
     text.reserve(size);
     for (const Entry& entry : entries_) text += raw(entry);
-    return text;
+    return Encoded(std::move(text), encoding_);
 }
 
 bool RegeditDocument::hasKey(std::string_view path) const {

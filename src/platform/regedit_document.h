@@ -1,4 +1,5 @@
-// The registry file's text: REGEDIT4, as the registry editor exports HKEY_CURRENT_USER.
+// The registry file's text: REGEDIT4, as the registry editor exports HKEY_CURRENT_USER, or its
+// export in UTF-16 ("Windows Registry Editor Version 5.00").
 #pragma once
 
 #include <cstddef>
@@ -9,6 +10,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/regedit_encoding.h"
 
 namespace vorlan {
 
@@ -39,9 +42,12 @@ public:
     static std::vector<std::string_view> LinesOf(std::string_view text);
 
     // A missing or empty file starts with the header.
-    explicit RegeditDocument(std::string_view text = {});
+    explicit RegeditDocument(std::string_view file = {});
 
+    // The file, in the encoding it came in.
     std::string text() const;
+    // A file in an encoding this cannot read holds nothing for it, and must never be written.
+    bool readable() const { return encoding_ != RegeditEncoding::Unknown; }
 
     // Parents exist as long as some key lies below them.
     bool hasKey(std::string_view path) const;
@@ -116,7 +122,8 @@ private:
     void insert(size_t index, Entry entry);
     void erase(const std::vector<size_t>& indexes);
 
-    std::string text_;  // the file as read, then every line rendered since: entries point into it
+    RegeditEncoding encoding_ = RegeditEncoding::SingleByte;
+    std::string text_;  // the file's text as read, then every line rendered since: entries point into it
     std::string lineEnd_ = "\n";  // what the file's lines mostly end with, for the lines added
     std::deque<Entry> entries_;  // grows without moving what it holds: the file may have millions
     std::vector<size_t> sections_;  // where each key line stands in entries_, in file order

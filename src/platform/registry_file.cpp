@@ -99,7 +99,7 @@ long RegistryFile::write(const Change& change, const std::function<void(const Do
 // Every write reads the file afresh under the exclusive lock, so that values other processes
 // wrote in between survive; `make` builds the new file from that text. The file is replaced
 // only when its text changed. Without the lock nothing is written, and the failure names the
-// lock file.
+// lock file; nor is a file in an encoding the document cannot read.
 RegistryFile::Written RegistryFile::rewrite(
     const std::function<long(const std::string& before, Document& after)>& make) {
     Written written;
@@ -120,6 +120,11 @@ RegistryFile::Written RegistryFile::rewrite(
         written.error.clear();
         written.status = make(before, written.document);
         if (written.status != ERROR_SUCCESS) return written;
+        if (!written.document->readable()) {  // our lines would be mixed into text of another encoding
+            written.status = ERROR_ACCESS_DENIED;
+            written.error = make_error_code(FileError::UnknownEncoding);
+            return written;
+        }
         const std::string after = written.document->text();
         if (read == FileRead::Read && after == before) return written;
         written.error = ReplaceFile(written.file, after);

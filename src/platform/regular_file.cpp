@@ -23,6 +23,7 @@ public:
         switch (static_cast<FileError>(error)) {
             case FileError::NotARegularFile: return "Not a regular file";
             case FileError::LockedByAnother: return "Held by another process";
+            case FileError::UnknownEncoding: return "Not in an encoding this program can read";
         }
         return "Unknown file error";
     }

@@ -11,6 +11,7 @@ namespace vorlan {
 enum class FileError {
     NotARegularFile = 1,
     LockedByAnother,
+    UnknownEncoding,  // a registry file in an encoding the program cannot read
 };
 std::error_code make_error_code(FileError error);
 

@@ -123,5 +123,87 @@ TEST(RegeditDocumentLines, AnIndentedLineIsTheKeyOrValueLineItPlainlyIs) {
                                    "\n\"Step\"=\" 8\"\n\t[HKEY_LOCAL_MACHINE\\Software\\Else]\n\"B\"=\"2\"\n");
 }
 
+// UTF-16LE with its byte-order mark, as the registry editor exports.
+std::string Utf16(const std::u16string& text) {
+    std::string file = "\xff\xfe";
+    for (char16_t unit : text) file += {static_cast<char>(unit & 0xff), static_cast<char>(unit >> 8)};
+    return file;
+}
+
+// The export reads as the program's text (Latin-1), a character beyond it stays as it was, and a
+// change is written back in UTF-16 whole: new lines and rewritten ones alike.
+TEST(RegeditDocumentEncodings, TheRegistryEditorsUtf16ExportIsReadAndWrittenBackInUtf16) {
+    const std::u16string header = u"Windows Registry Editor Version 5.00\r\n\r\n";
+    const std::u16string keyLine = u"[HKEY_CURRENT_USER\\Software\\Quentaro\\Vorlan Screen Saver]\r\n";
+    const struct {
+        const char* what;
+        std::u16string before;  // the lines before ours, in our key's section
+        const char* name;
+        std::optional<std::string> value;
+    } cases[] = {
+        {"plain text", u"\"Step\"=\" 2\"\r\n", "Step", " 2"},
+        {"Latin-1", u"\"Wave\"=\"caf\u00e9.wav\"\r\n", "Wave", "caf\xe9.wav"},
+        {"a character beyond Latin-1, after a blank", u" \"Smile\"=\"\u263a\" ; \u263a\r\n", "Step", std::nullopt},
+        {"a surrogate pair, one alone and a zero", u"; \U0001F600 \xd800 \u0000 \xdc00\r\n"s, "Step", std::nullopt},
+        {"a key beyond Latin-1 is none of ours",
+         u"\r\n[HKEY_CURRENT_USER\\Software\\\u263a]\r\n\"Step\"=\" 9\"\r\n\r\n" + keyLine, "Step", std::nullopt},
+        {"a lone CR and a lone LF", u"\"Step\"=\" 2\"\r\"Other\"=\"x\"\n", "Step", " 2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::u16string text = header + keyLine + c.before + u"\"PlaneNum\"=\" 7\" ; jets\r\n";
+        RegeditDocument document(Utf16(text));
+        EXPECT_TRUE(document.readable());
+        EXPECT_EQ(document.text(), Utf16(text));
+        EXPECT_EQ(TextOf(document, kKey, c.name), c.value);
+        EXPECT_EQ(TextOf(document, kKey, "PlaneNum"), " 7");
+
+        document.set(kKey, "PlaneNum", Text(" 8"));
+        document.set(kKey, "Wave", Text("na\xefve.wav"));
+        std::u16string after = header + keyLine + c.before + u"\"PlaneNum\"=\" 8\" ; jets\r\n";
+        if (const size_t wave = after.find(u"\"Wave\"=\"caf\u00e9.wav\""); wave != std::u16string::npos) {
+            after.replace(wave, 17, u"\"Wave\"=\"na\u00efve.wav\"");
+        } else {
+            after += u"\"Wave\"=\"na\u00efve.wav\"\r\n";
+        }
+        EXPECT_EQ(document.text(), Utf16(after));
+        EXPECT_EQ(RegeditDocument(document.text()).text(), document.text());
+    }
+}
+
+// What is in another encoding, or is UTF-16 without its mark or cut short, holds no value for the
+// program and is kept byte for byte; REGEDIT4 text stays single bytes, a UTF-8 mark included.
+TEST(RegeditDocumentEncodings, AFileInAnEncodingItCannotReadHoldsNothingAndIsKept) {
+    const std::string value = "\"PlaneNum\"=\" 7\"\r\n";
+    const std::string regedit4 = "REGEDIT4\r\n\r\n"s + kKeyLine + "\r\n" + value;
+    auto wide = [](const std::string& text, bool bigEndian) {
+        std::string file;
+        for (char c : text) file += bigEndian ? std::string{'\0', c} : std::string{c, '\0'};
+        return file;
+    };
+    const struct {
+        const char* what;
+        std::string file;
+        bool readable;
+    } cases[] = {
+        {"REGEDIT4", regedit4, true},
+        {"REGEDIT4 after a UTF-8 mark", "\xef\xbb\xbf" + regedit4, true},
+        {"UTF-16LE with its mark", "\xff\xfe" + wide(regedit4, false), true},
+        {"UTF-16LE cut in a character", "\xff\xfe" + wide(regedit4, false) + "\r", false},
+        {"UTF-16LE without its mark", wide(regedit4, false), false},
+        {"UTF-16BE with its mark", "\xfe\xff" + wide(regedit4, true), false},
+        {"UTF-16BE without its mark", wide(regedit4, true), false},
+        {"UTF-32LE", "\xff\xfe\0\0"s + wide(wide(regedit4, false), false), false},
+        {"UTF-32BE", "\0\0\xfe\xff"s + wide(wide(regedit4, true), true), false},
+    };
+    for (const auto& c : cases) {
+        const RegeditDocument document(c.file);
+        EXPECT_EQ(document.readable(), c.readable) << c.what;
+        EXPECT_EQ(document.text(), c.file) << c.what;
+        EXPECT_EQ(TextOf(document, kKey, "PlaneNum"), c.readable ? std::optional<std::string>(" 7") : std::nullopt)
+            << c.what;
+    }
+}
+
 }  // namespace
 }  // namespace vorlan

@@ -589,6 +589,43 @@ TEST_F(RegistryFileTest, HexDataCutShortAtTheEndStaysUnreadWhateverASaveAddsAfte
     EXPECT_EQ(Get("Added").bytes, "a");
 }
 
+// The registry editor's UTF-16 export is written back in UTF-16, whole; a file in an encoding the
+// program cannot read is never written into: a write fails and says why, and the file stays.
+TEST_F(RegistryFileTest, AWriteKeepsTheFilesEncodingAndLeavesOneItCannotRead) {
+    const std::string text = "Windows Registry Editor Version 5.00\r\n\r\n"s + kKeyLine + "\r\n\"PlaneNum\"=\" 7\"\r\n";
+    auto wide = [](const std::string& from, bool bigEndian) {
+        std::string to;
+        for (char c : from) to += bigEndian ? std::string{'\0', c} : std::string{c, '\0'};
+        return to;
+    };
+    const struct {
+        const char* what;
+        std::string file;
+        bool readable;
+    } cases[] = {
+        {"UTF-16LE with its mark", "\xff\xfe" + wide(text, false), true},
+        {"UTF-16LE cut in a character", "\xff\xfe" + wide(text, false) + "\n", false},
+        {"UTF-16BE with its mark", "\xfe\xff" + wide(text, true), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing::WriteFile(file(), c.file);
+        EXPECT_EQ(Get("PlaneNum").bytes, c.readable ? " 7" : "");
+        EXPECT_EQ(Set("New", REG_SZ, "n") == ERROR_SUCCESS, c.readable);
+        RegistryFile::Batch batch(writer);
+        Set("Batched", REG_SZ, "b");
+        const std::optional<WriteFailure> failure = batch.commit();
+        if (c.readable) {
+            EXPECT_EQ(failure, std::nullopt);
+            EXPECT_EQ(Text(), "\xff\xfe" + wide(text + "\"New\"=\"n\"\r\n\"Batched\"=\"b\"\r\n", false));
+        } else {
+            ASSERT_TRUE(failure);
+            EXPECT_EQ(failure->reason, "Not in an encoding this program can read");
+            EXPECT_EQ(Text(), c.file);
+        }
+    }
+}
+
 TEST_F(RegistryFileTest, ALinkedFileIsWrittenThroughTheLinkBesideItsTarget) {
     fs::create_directories(dir / "dotfiles");
     const fs::path target = dir / "dotfiles" / "vorlan.reg";
