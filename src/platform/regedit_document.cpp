@@ -490,11 +490,7 @@ std::map<std::string, RegistryValue> RegeditDocument::valuesOf(std::string_view 
     return values;
 }
 
-void RegeditDocument::addKey(std::string_view path) {
-    if (entries_.back().kind != Kind::Blank) insert(entries_.size(), render(lineEnd_, Kind::Blank));
-    insert(entries_.size(), render(KeyLine(path, lineEnd_), Kind::Key));
-    insert(entries_.size(), render(lineEnd_, Kind::Blank));
-}
+void RegeditDocument::addKey(std::string_view path) { appendSection(path, std::nullopt); }
 
 void RegeditDocument::set(std::string_view path, std::string_view name, const RegistryValue& value) {
     std::optional<size_t> found = lastNamed(path, name, Kind::Value);
@@ -503,8 +499,12 @@ void RegeditDocument::set(std::string_view path, std::string_view name, const Re
         rewrite(*found, value);
         return;
     }
-    if (const auto [first, last] = keyRange(path); first == last) addKey(path);
-    insert(sectionEnd(std::prev(keyRange(path).second)->section), valueEntry(name, value));  // in its last section
+    std::string line = Render(name, value, lineEnd_) + lineEnd_;
+    if (const auto [first, last] = keyRange(path); first == last) {
+        appendSection(path, std::move(line));
+        return;
+    }
+    insert(sectionEnd(std::prev(keyRange(path).second)->section), {{std::move(line), Kind::Value}});  // in its last section
 }
 
 bool RegeditDocument::remove(std::string_view path, std::string_view name) {
@@ -534,15 +534,22 @@ bool RegeditDocument::inKeyOrder(const KeyRef& a, const KeyRef& b) const {
     return LessNoCase(pathA, pathB) || (!LessNoCase(pathB, pathA) && a.section < b.section);
 }
 
-// Lines made here go after the file's text, which stays as it was read.
+// Lines made here go after the file's text, which stays as it was read. Within the room made for
+// them it needs no memory, so that a change that has begun cannot fail half done.
 RegeditDocument::Entry RegeditDocument::render(std::string_view text, Kind kind) {
     const size_t begin = text_.size();
     text_ += text;
     return Entry{begin, text_.size(), kind};
 }
 
-RegeditDocument::Entry RegeditDocument::valueEntry(std::string_view name, const RegistryValue& value) {
-    return render(Render(name, value, lineEnd_) + lineEnd_, Kind::Value);
+void RegeditDocument::makeRoom(size_t bytes) {
+    if (text_.capacity() - text_.size() < bytes) text_.reserve(text_.size() + std::max(bytes, kRoomToGrow));
+}
+
+// What separate() may add between the lines `left` and `right`: the left line moved and its separator.
+size_t RegeditDocument::separationRoom(std::string_view left, std::string_view right) const {
+    const std::string_view separator = SeparatorBetween(left, right, lineEnd_);
+    return separator.empty() ? 0 : left.size() + separator.size();
 }
 
 // The value's line takes the new data where it stands; what the person wrote around the data stays:
@@ -554,6 +561,8 @@ void RegeditDocument::rewrite(size_t index, const RegistryValue& value) {
     if (read && ReadValue(lines)->value == value) return;
     const std::string line = std::string(IndentOf(old)) + Render(*NameOfLine(old), value, lineEnd_) +
                              std::string(read ? CommentOf(old) : "") + std::string(LineEndOf(LastLineOf(old)));
+    const std::string_view next = index + 1 < entries_.size() ? raw(index + 1) : std::string_view();
+    makeRoom(line.size() + separationRoom(line, next));
     entries_[index] = render(line, Kind::Value);
     separate(index + 1);
 }
@@ -608,14 +617,10 @@ std::optional<size_t> RegeditDocument::sectionOf(size_t index) const {
     return static_cast<size_t>(std::prev(after) - sections_.begin());
 }
 
-// How a value (or unread) line is found: nothing outside the keys of HKEY_CURRENT_USER.
-std::optional<uint64_t> RegeditDocument::nameHash(size_t index) const {
-    const std::optional<size_t> section = sectionOf(index);
+// The key of HKEY_CURRENT_USER that the section belongs to; nothing for another's section, and before the first.
+std::optional<std::string_view> RegeditDocument::pathOfSection(std::optional<size_t> section) const {
     if (!section || entries_[sections_[*section]].kind != Kind::Key) return std::nullopt;
-    const std::optional<std::string_view> path = ReadKeyLine(Content(raw(sections_[*section]))).path;
-    const std::optional<std::string> name = NameOfLine(raw(index));
-    if (!path || !name) return std::nullopt;
-    return KeyHash(*path).add(*name).value();
+    return ReadKeyLine(Content(raw(sections_[*section]))).path;
 }
 
 // The key's sections, in file order.
@@ -685,40 +690,82 @@ void RegeditDocument::extend(size_t index, std::string_view more) {
     entry.end = text_.size();
 }
 
-// Puts the entry before the one at `index`; the indexes of those after it move up by one.
-void RegeditDocument::insert(size_t index, Entry entry) {
-    for (size_t& section : sections_) section += section >= index ? 1 : 0;
-    for (NameRef& ref : names_) ref.entry += ref.entry >= index ? 1 : 0;
-    entries_.insert(entries_.begin() + static_cast<std::ptrdiff_t>(index), entry);
-    if (StartsSection(entry.kind)) {
-        const auto at = std::lower_bound(sections_.begin(), sections_.end(), index);
-        const auto section = static_cast<size_t>(at - sections_.begin());
-        sections_.insert(at, index);
-        for (KeyRef& key : keys_) key.section += key.section >= section ? 1 : 0;
-        if (const std::optional<std::string_view> path = ReadKeyLine(Content(raw(entry))).path) {
-            const KeyRef added = keyRef(*path, section);
-            keys_.insert(std::upper_bound(keys_.begin(), keys_.end(), added,
-                                          [&](const KeyRef& a, const KeyRef& b) { return inKeyOrder(a, b); }),
-                         added);
-        }
-    }
-    if (const std::optional<uint64_t> hash = nameHash(index)) {
-        const NameRef added{*hash, index};
-        names_.insert(std::upper_bound(names_.begin(), names_.end(), added), added);
-    }
-    separate(index);
-    separate(index + 1);
+// A new key goes at the end, after a blank line, with its first value when it has one.
+void RegeditDocument::appendSection(std::string_view path, std::optional<std::string> value) {
+    std::vector<Line> lines;
+    if (entries_.back().kind != Kind::Blank) lines.push_back({lineEnd_, Kind::Blank});
+    lines.push_back({KeyLine(path, lineEnd_), Kind::Key});
+    if (value) lines.push_back({std::move(*value), Kind::Value});
+    lines.push_back({lineEnd_, Kind::Blank});
+    insert(entries_.size(), lines);
 }
 
-// Takes out the entries (in file order, none a key line) in one pass, however many they are.
+// Puts the lines before the entry at `index`; the indexes of those after them move up. All that
+// needs memory is done before the one step that changes what the document holds, which changes it
+// whole or not at all: a change that runs out of memory leaves the document as it was.
+void RegeditDocument::insert(size_t index, const std::vector<Line>& lines) {
+    const size_t count = lines.size();
+    size_t room = index > 0 ? separationRoom(raw(index - 1), lines.front().text) : 0;
+    if (index < entries_.size()) room += separationRoom(lines.back().text, raw(index));
+    for (const Line& line : lines) room += line.text.size();
+    std::vector<NameRef> named;  // the values among the lines, as found by their key and name
+    std::optional<std::string_view> key = index > 0 ? pathOfSection(sectionOf(index - 1)) : std::nullopt;
+    for (size_t i = 0; i < count; ++i) {
+        const Kind kind = lines[i].kind;
+        if (StartsSection(kind)) key = ReadKeyLine(Content(lines[i].text)).path;
+        const std::optional<std::string> name =
+            kind == Kind::Value || kind == Kind::Unread ? NameOfLine(lines[i].text) : std::nullopt;
+        if (key && name) named.push_back({KeyHash(*key).add(*name).value(), index + i});
+    }
+    std::vector<Entry> added;
+    added.reserve(count);
+    makeRoom(room);
+    sections_.reserve(sections_.size() + count);
+    keys_.reserve(keys_.size() + count);
+    names_.reserve(names_.size() + named.size());
+    for (const Line& line : lines) added.push_back(render(line.text, line.kind));
+    entries_.insert(entries_.begin() + static_cast<std::ptrdiff_t>(index), added.begin(), added.end());
+
+    // Nothing from here on needs memory.
+    for (size_t& section : sections_) section += section >= index ? count : 0;
+    for (NameRef& ref : names_) ref.entry += ref.entry >= index ? count : 0;
+    for (size_t at = index; at < index + count; ++at) {
+        if (!StartsSection(entries_[at].kind)) continue;
+        const auto place = std::lower_bound(sections_.begin(), sections_.end(), at);
+        const auto section = static_cast<size_t>(place - sections_.begin());
+        sections_.insert(place, at);
+        for (KeyRef& ref : keys_) ref.section += ref.section >= section ? 1 : 0;
+        if (const std::optional<std::string_view> path = ReadKeyLine(Content(raw(at))).path) {
+            const KeyRef ref = keyRef(*path, section);
+            keys_.insert(std::upper_bound(keys_.begin(), keys_.end(), ref,
+                                          [&](const KeyRef& a, const KeyRef& b) { return inKeyOrder(a, b); }),
+                         ref);
+        }
+    }
+    for (const NameRef& ref : named) names_.insert(std::upper_bound(names_.begin(), names_.end(), ref), ref);
+    separate(index);
+    separate(index + count);
+}
+
+// Takes out the entries (in file order, none a key line) in one pass, however many they are; as
+// insert() does, it makes room for all it needs before it changes anything.
 void RegeditDocument::erase(const std::vector<size_t>& indexes) {
     if (indexes.empty()) return;
     auto gone = [&](size_t index) { return std::binary_search(indexes.begin(), indexes.end(), index); };
     auto before = [&](size_t index) {
         return static_cast<size_t>(std::lower_bound(indexes.begin(), indexes.end(), index) - indexes.begin());
     };
-    size_t kept = 0;
+    size_t room = 0;
+    for (size_t index : indexes) {
+        size_t next = index + 1;
+        while (next < entries_.size() && gone(next)) ++next;
+        if (index > 0 && !gone(index - 1) && next < entries_.size()) room += separationRoom(raw(index - 1), raw(next));
+    }
     std::vector<size_t> seams;  // where entries that were apart now meet
+    seams.reserve(indexes.size());
+    makeRoom(room);
+
+    size_t kept = 0;
     for (size_t index = 0; index < entries_.size(); ++index) {
         if (!gone(index)) entries_[kept++] = entries_[index];
         else if (seams.empty() || seams.back() != kept) seams.push_back(kept);

@@ -90,6 +90,11 @@ private:
         auto operator<=>(const NameRef&) const = default;
     };
 
+    // A line (or lines) made for the file, before it takes its place.
+    struct Line {
+        std::string text;
+        Kind kind = Kind::Other;
+    };
     // An entry as read from the file, with the name of its value or the path of its key.
     struct Read {
         Entry entry;
@@ -104,13 +109,15 @@ private:
     KeyRef keyRef(std::string_view path, size_t section) const;
     bool inKeyOrder(const KeyRef& a, const KeyRef& b) const;
     Entry render(std::string_view text, Kind kind);
-    Entry valueEntry(std::string_view name, const RegistryValue& value);
+    void makeRoom(size_t bytes);
+    size_t separationRoom(std::string_view left, std::string_view right) const;
     void rewrite(size_t index, const RegistryValue& value);
+    void appendSection(std::string_view path, std::optional<std::string> value);
 
     Read readEntry(size_t begin) const;
     void push(const Read& read);
     std::optional<size_t> sectionOf(size_t index) const;
-    std::optional<uint64_t> nameHash(size_t index) const;
+    std::optional<std::string_view> pathOfSection(std::optional<size_t> section) const;
     using KeyIterator = std::vector<KeyRef>::const_iterator;
     std::pair<KeyIterator, KeyIterator> keyRange(std::string_view path) const;
     template <typename Visit>
@@ -119,7 +126,7 @@ private:
     size_t sectionEnd(size_t section) const;
     void separate(size_t index);
     void extend(size_t index, std::string_view more);
-    void insert(size_t index, Entry entry);
+    void insert(size_t index, const std::vector<Line>& lines);
     void erase(const std::vector<size_t>& indexes);
 
     RegeditEncoding encoding_ = RegeditEncoding::SingleByte;

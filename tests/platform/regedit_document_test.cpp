@@ -3,11 +3,39 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdlib>
+#include <functional>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/registry_file.h"  // the type codes
+
+// An allocation fails once this many more have been made, while it is not negative: how a test
+// runs a change out of memory at each of its allocations in turn. The one allocator of the process
+// is the only place to count them.
+std::atomic<long>& AllocationsLeft() {
+    static std::atomic<long> left{-1};
+    return left;
+}
+
+void* operator new(std::size_t size) {
+    if (const long left = AllocationsLeft().load(); left == 0) {
+        AllocationsLeft() = -1;
+        throw std::bad_alloc();
+    } else if (left > 0) {
+        AllocationsLeft() = left - 1;
+    }
+    if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return ::operator new(size); }
+void operator delete(void* memory) noexcept { std::free(memory); }
+void operator delete[](void* memory) noexcept { std::free(memory); }
+void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
+void operator delete[](void* memory, std::size_t) noexcept { std::free(memory); }
 
 namespace vorlan {
 namespace {
@@ -202,6 +230,55 @@ TEST(RegeditDocumentEncodings, AFileInAnEncodingItCannotReadHoldsNothingAndIsKep
         EXPECT_EQ(document.text(), c.file) << c.what;
         EXPECT_EQ(TextOf(document, kKey, "PlaneNum"), c.readable ? std::optional<std::string>(" 7") : std::nullopt)
             << c.what;
+    }
+}
+
+// Whichever allocation of a change fails, the document is as it was: its text, and the index over
+// it, which then gives the change as it would have been.
+TEST(RegeditDocumentChanges, AChangeThatRunsOutOfMemoryLeavesTheDocumentAsItWas) {
+    const std::string file = "REGEDIT4\n\n"s + kKeyLine + "\n\"A\"=\"1\"\n\"B\"=\"2\" ; two\n\n" + kOtherLine + "\n\"C\"=\"3\"";
+    const RegistryValue longValue{REG_BINARY, std::vector<uint8_t>(6000, 0x5a)};
+    const struct {
+        const char* what;
+        std::string file;
+        std::function<void(RegeditDocument&)> change;
+    } cases[] = {
+        {"a value in a new key", file, [](RegeditDocument& d) { d.set("Software\\New", "N", Text("n")); }},
+        {"a new value in a key", file, [](RegeditDocument& d) { d.set(kKey, "N", Text("n")); }},
+        {"a new value after a last line without its line end", file,
+         [](RegeditDocument& d) { d.set(kOther, "N", Text("n")); }},
+        {"a value rewritten", file, [](RegeditDocument& d) { d.set(kKey, "B", Text("two")); }},
+        {"a value rewritten that needs more room than there is", file,
+         [&](RegeditDocument& d) { d.set(kKey, "A", longValue); }},
+        {"a new key", file, [](RegeditDocument& d) { d.addKey("Software\\New"); }},
+        {"a value removed", file, [](RegeditDocument& d) { d.remove(kKey, "A"); }},
+        {"a value in a new key of a UTF-16 file", Utf16(u"Windows Registry Editor Version 5.00\r\n"),
+         [](RegeditDocument& d) { d.set("Software\\New", "N", Text("n")); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RegeditDocument expected(c.file);
+        c.change(expected);
+        long failures = 0;
+        for (long allocation = 0;; ++allocation) {
+            RegeditDocument document(c.file);
+            bool failed = false;
+            AllocationsLeft() = allocation;
+            try {
+                c.change(document);
+            } catch (const std::bad_alloc&) {
+                failed = true;
+            }
+            AllocationsLeft() = -1;
+            if (!failed) break;
+            ++failures;
+            ASSERT_EQ(document.text(), c.file) << "allocation " << allocation;
+            c.change(document);
+            ASSERT_EQ(document.text(), expected.text()) << "allocation " << allocation;
+            for (const char* key : {kKey, kOther, "Software\\New"})
+                ASSERT_EQ(document.valuesOf(key), expected.valuesOf(key)) << "allocation " << allocation;
+        }
+        EXPECT_GT(failures, 0) << "no allocation was tried";
     }
 }
 
