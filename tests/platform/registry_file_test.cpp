@@ -1,6 +1,7 @@
 #include "platform/registry_file.h"
 
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 
@@ -829,18 +830,25 @@ private:
     std::optional<std::string> old_;
 };
 
-TEST(RegistryFileDefaultPath, ComesFromTheEnvironment) {
+// Without HOME the home folder is the user's in the user database, never the folder the program
+// runs in.
+TEST(RegistryFileDefaultPath, ComesFromTheEnvironmentElseTheUserDatabase) {
+    const passwd* user = ::getpwuid(::getuid());
+    ASSERT_TRUE(user && user->pw_dir) << "this user is not in the user database";
+    const std::string database = std::string(user->pw_dir) + "/.config/vorlan/registry.reg";
     const struct {
         const char* registry;
         const char* config;
         const char* home;
-        const char* expected;
+        std::string expected;
     } cases[] = {
         {"/tmp/mine.reg", "/xdg", "/home/u", "/tmp/mine.reg"},
         {"", "/xdg", "/home/u", "/xdg/vorlan/registry.reg"},
         {nullptr, "/xdg", "/home/u", "/xdg/vorlan/registry.reg"},
         {nullptr, "", "/home/u", "/home/u/.config/vorlan/registry.reg"},
         {nullptr, nullptr, "/home/u", "/home/u/.config/vorlan/registry.reg"},
+        {nullptr, nullptr, nullptr, database},
+        {nullptr, "", "", database},
     };
     for (const auto& c : cases) {
         const EnvironmentOverride registry("VORLAN_REGISTRY", c.registry);
@@ -848,6 +856,26 @@ TEST(RegistryFileDefaultPath, ComesFromTheEnvironment) {
         const EnvironmentOverride home("HOME", c.home);
         EXPECT_EQ(RegistryFile::DefaultPath(), fs::path(c.expected)) << c.expected;
     }
+}
+
+// A user without a home folder has no file: it holds nothing, every write fails and says why, and
+// nothing is made in the folder the program runs in.
+TEST(RegistryFileDefaultPath, WithoutAHomeFolderNothingIsReadOrWritten) {
+    const testing::TempDir folder;
+    const fs::path was = fs::current_path();
+    fs::current_path(folder.path());
+    RegistryFile registry{fs::path()};
+    HKEY key = 0;
+    EXPECT_EQ(registry.RegOpenKeyA(HKEY_CURRENT_USER, kKey, &key), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(registry.RegCreateKeyA(HKEY_CURRENT_USER, kKey, &key), ERROR_ACCESS_DENIED);
+    RegistryFile::Batch batch(registry);
+    registry.RegCreateKeyA(HKEY_CURRENT_USER, kKey, &key);
+    registry.RegSetValueExA(key, "PlaneNum", REG_SZ, Bytes(" 5"), 2);
+    const std::optional<WriteFailure> failure = batch.commit();
+    fs::current_path(was);
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->reason, "No home folder to keep it in");
+    EXPECT_TRUE(fs::is_empty(folder.path()));
 }
 
 }  // namespace
