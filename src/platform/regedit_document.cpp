@@ -1,6 +1,7 @@
 #include "platform/regedit_document.h"
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 #include <utility>
 
@@ -80,11 +81,23 @@ NoCaseHash KeyHash(std::string_view path) { return NoCaseHash().add(path).add("\
 
 bool IsLineEnd(char c) { return c == '\n' || c == '\r'; }
 
+// The first LF or CR at or after `from`, or the end. It looks in windows that double, so that a
+// line costs what it is long and the search runs at memchr's pace, however long the lines are.
+size_t FirstLineBreak(std::string_view text, size_t from) {
+    for (size_t window = 128; from < text.size(); from += window, window *= 2) {
+        const size_t size = std::min(window, text.size() - from);
+        const char* start = text.data() + from;
+        const auto* lf = static_cast<const char*>(std::memchr(start, '\n', size));
+        const auto* cr = static_cast<const char*>(std::memchr(start, '\r', lf ? static_cast<size_t>(lf - start) : size));
+        if (cr || lf) return static_cast<size_t>((cr ? cr : lf) - text.data());
+    }
+    return text.size();
+}
+
 // Where the line that starts at `from` ends, its line end included: LF, CR LF and a lone CR each
 // end a line wherever they stand.
 size_t LineEnd(std::string_view text, size_t from) {
-    size_t end = from;
-    while (end < text.size() && !IsLineEnd(text[end])) ++end;
+    const size_t end = FirstLineBreak(text, from);
     if (end == text.size()) return end;
     return end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
 }
@@ -142,17 +155,13 @@ std::string_view LastLineOf(std::string_view lines) {
 
 // The line end the file uses most, for the lines a save adds; LF in a tie, and in a file of one line.
 std::string MostUsedLineEnd(std::string_view text) {
-    size_t lf = 0, crLf = 0, cr = 0;
-    for (size_t at = 0; at < text.size(); ++at) {
-        if (text[at] == '\n') {
-            ++lf;
-        } else if (text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n') {
-            ++crLf;
-            ++at;
-        } else if (text[at] == '\r') {
-            ++cr;
-        }
+    size_t lf = static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
+    size_t crLf = 0, cr = 0;
+    for (size_t at = text.find('\r'); at != std::string_view::npos; at = text.find('\r', at + 1)) {
+        if (at + 1 < text.size() && text[at + 1] == '\n') ++crLf;
+        else ++cr;
     }
+    lf -= crLf;
     if (crLf > lf && crLf >= cr) return "\r\n";
     return cr > lf ? "\r" : "\n";
 }
