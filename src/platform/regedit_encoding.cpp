@@ -26,11 +26,11 @@ void AppendUnit(uint16_t unit, std::string& text) {
 }  // namespace
 
 RegeditEncoding EncodingOf(std::string_view file) {
-    if (file.starts_with("\xff\xfe\0\0"sv) || file.starts_with("\0\0\xfe\xff"sv) || file.starts_with("\xfe\xff"sv))
-        return RegeditEncoding::Unknown;
+    if (file.starts_with("\xff\xfe\0\0"sv) || file.starts_with("\xfe\xff"sv)) return RegeditEncoding::Unknown;
     if (file.starts_with(kUtf16Mark)) return file.size() % 2 == 0 ? RegeditEncoding::Utf16 : RegeditEncoding::Unknown;
-    // No REGEDIT4 text holds a zero byte, and UTF-16 text without its mark holds one in every other.
-    if (file.size() >= 2 && (file[0] == '\0') != (file[1] == '\0')) return RegeditEncoding::Unknown;
+    // No REGEDIT4 text holds a zero byte, and UTF-16 (or UTF-32) without its mark holds one in its
+    // first two bytes. A save never changes those two, so the file it writes reads as it did.
+    if (file.starts_with('\0') || (file.size() >= 2 && file[1] == '\0')) return RegeditEncoding::Unknown;
     return RegeditEncoding::SingleByte;
 }
 

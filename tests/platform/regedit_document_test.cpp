@@ -223,6 +223,8 @@ TEST(RegeditDocumentEncodings, AFileInAnEncodingItCannotReadHoldsNothingAndIsKep
         {"UTF-16BE without its mark", wide(regedit4, true), false},
         {"UTF-32LE", "\xff\xfe\0\0"s + wide(wide(regedit4, false), false), false},
         {"UTF-32BE", "\0\0\xfe\xff"s + wide(wide(regedit4, true), true), false},
+        {"a lone zero byte", "\0"s, false},
+        {"a zero byte after a line end", "\n\0"s, false},
     };
     for (const auto& c : cases) {
         const RegeditDocument document(c.file);
