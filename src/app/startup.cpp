@@ -26,8 +26,9 @@ constexpr int kHostCheckMs = 250;
 // Where the full-screen modes start the cursor, so the saver hides the pointer.
 constexpr int kHiddenCursor = -1;
 
+// None without a registry file: the user has no home folder to hold either.
 std::filesystem::path InstanceLockPath(const std::filesystem::path& registryPath) {
-    return registryPath.string() + ".instance";
+    return registryPath.empty() ? registryPath : std::filesystem::path(registryPath.string() + ".instance");
 }
 
 }  // namespace

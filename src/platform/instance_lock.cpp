@@ -25,6 +25,7 @@ FileLock ShareWithOthers(const std::filesystem::path& path) {
 // Only a process that finds nobody holding the lock can take it exclusively; it then shares
 // it, so that the next process finds it held.
 InstanceLock::InstanceLock(const std::filesystem::path& path) {
+    if (path.empty()) return;
     std::error_code ignored;  // a lock file that cannot be made is refused just below
     CreatePrivateFolder(path.parent_path(), ignored);
     FileLock alone = FileLock::TryLock(path, LockMode::Exclusive);

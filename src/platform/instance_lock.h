@@ -11,7 +11,8 @@ namespace vorlan {
 
 class InstanceLock {
 public:
-    // Joins the holders of the lock file, creating it (and its folder) when missing.
+    // Joins the holders of the lock file, creating it (and its folder) when missing. An empty path
+    // joins none and creates nothing: no other instance is seen.
     explicit InstanceLock(const std::filesystem::path& path);
 
     // Another process held the lock when this object was made.

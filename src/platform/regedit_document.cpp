@@ -1,6 +1,7 @@
 #include "platform/regedit_document.h"
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 #include <utility>
 
@@ -78,69 +79,100 @@ NoCaseHash KeyHash(std::string_view path) { return NoCaseHash().add(path).add("\
 
 // ---- Lines
 
-// A file whose first line ends in a lone CR ends its lines that way (as an old Mac did).
-bool EndsLinesWithCr(std::string_view text) {
-    const size_t end = text.find_first_of("\r\n");
-    return end != std::string_view::npos && text[end] == '\r' && end + 1 < text.size() && text[end + 1] != '\n';
+bool IsLineEnd(char c) { return c == '\n' || c == '\r'; }
+
+// The first LF or CR at or after `from`, or the end. It looks in windows that double, so that a
+// line costs what it is long and the search runs at memchr's pace, however long the lines are.
+size_t FirstLineBreak(std::string_view text, size_t from) {
+    for (size_t window = 128; from < text.size(); from += window, window *= 2) {
+        const size_t size = std::min(window, text.size() - from);
+        const char* start = text.data() + from;
+        const auto* lf = static_cast<const char*>(std::memchr(start, '\n', size));
+        const auto* cr = static_cast<const char*>(std::memchr(start, '\r', lf ? static_cast<size_t>(lf - start) : size));
+        if (cr || lf) return static_cast<size_t>((cr ? cr : lf) - text.data());
+    }
+    return text.size();
 }
 
-// Goes through a text line by line, each line with its line end. Lines end in LF, so that a CR
-// elsewhere belongs to its line; in a file of CR line ends they end in CR, LF or CR LF.
+// Where the line that starts at `from` ends, its line end included: LF, CR LF and a lone CR each
+// end a line wherever they stand.
+size_t LineEnd(std::string_view text, size_t from) {
+    const size_t end = FirstLineBreak(text, from);
+    if (end == text.size()) return end;
+    return end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
+}
+
+// Goes through a text line by line, each line with its line end.
 class LineCursor {
 public:
-    LineCursor(std::string_view text, bool crOnly, size_t at = 0) : text_(text), crOnly_(crOnly), at_(at) {}
+    explicit LineCursor(std::string_view text, size_t at = 0) : text_(text), at_(at) {}
 
     bool atEnd() const { return at_ == text_.size(); }
     size_t offset() const { return at_; }
 
     std::string_view next() {
         const size_t start = at_;
-        at_ = lineEnd(at_);
+        at_ = LineEnd(text_, at_);
         return text_.substr(start, at_ - start);
     }
 
 private:
-    size_t lineEnd(size_t from) const {
-        const size_t end = crOnly_ ? text_.find_first_of("\r\n", from) : text_.find('\n', from);
-        if (end == std::string_view::npos) return text_.size();
-        const bool crLf = text_[end] == '\r' && end + 1 < text_.size() && text_[end + 1] == '\n';
-        return end + (crLf ? 2 : 1);
-    }
-
     std::string_view text_;
-    bool crOnly_;
     size_t at_;
 };
 
 // Where the run of blank lines at `from` ends, `from` itself when its line is not blank: a blank
 // line holds blanks alone before its line end. Read at once, however many there are.
-size_t BlankLinesEnd(std::string_view text, size_t from, bool crOnly) {
+size_t BlankLinesEnd(std::string_view text, size_t from) {
     size_t end = from;
     for (size_t at = from;; end = at) {
         while (at < text.size() && IsBlank(text[at])) ++at;
         if (at == text.size()) return at;
-        if (text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n') {
-            at += 2;
-        } else if (text[at] == '\n' || (text[at] == '\r' && (crOnly || at + 1 == text.size()))) {
-            at += 1;
-        } else {
-            return end;
-        }
+        if (!IsLineEnd(text[at])) return end;
+        at = LineEnd(text, at);
     }
 }
 
-// A line without its line end (a CR before the LF counts as part of the end).
-std::string_view Content(std::string_view line) {
+std::string_view WithoutLineEnd(std::string_view line) {
     if (!line.empty() && line.back() == '\n') line.remove_suffix(1);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     return line;
 }
 
-// The line end of the file's first line: a file written with CR LF or CR keeps them on the lines rewritten.
-std::string LineEndOf(std::string_view text, bool crOnly) {
-    if (crOnly) return "\r";
-    const size_t end = text.find('\n');
-    return end != std::string_view::npos && end > 0 && text[end - 1] == '\r' ? "\r\n" : "\n";
+// What a line says: without the blanks before it, which the registry editor reads past, and its line end.
+std::string_view Content(std::string_view line) { return TrimLeft(WithoutLineEnd(line)); }
+
+std::string_view LineEndOf(std::string_view line) { return line.substr(WithoutLineEnd(line).size()); }
+
+std::string_view IndentOf(std::string_view line) { return line.substr(0, line.size() - TrimLeft(line).size()); }
+
+std::string_view LastLineOf(std::string_view lines) {
+    LineCursor cursor(lines);
+    std::string_view last;
+    while (!cursor.atEnd()) last = cursor.next();
+    return last;
+}
+
+// The line end the file uses most, for the lines a save adds; LF in a tie, and in a file of one line.
+std::string MostUsedLineEnd(std::string_view text) {
+    size_t lf = static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
+    size_t crLf = 0, cr = 0;
+    for (size_t at = text.find('\r'); at != std::string_view::npos; at = text.find('\r', at + 1)) {
+        if (at + 1 < text.size() && text[at + 1] == '\n') ++crLf;
+        else ++cr;
+    }
+    lf -= crLf;
+    if (crLf > lf && crLf >= cr) return "\r\n";
+    return cr > lf ? "\r" : "\n";
+}
+
+// What the line `left` needs after it so that `right` still starts a line of its own: a line end
+// when it has none, and an LF after a lone CR before an LF, or the two would end one line.
+std::string_view SeparatorBetween(std::string_view left, std::string_view right, std::string_view lineEnd) {
+    if (left.empty()) return {};
+    if (!IsLineEnd(left.back())) return lineEnd;
+    if (left.back() == '\r' && right.starts_with('\n')) return "\n";
+    return {};
 }
 
 // ---- Quoted text: only the backslash and the quote are escaped.
@@ -216,7 +248,8 @@ std::optional<std::vector<uint8_t>> ParseHexBytes(std::string_view list) {
     }
 }
 
-// `start` followed by the bytes, wrapped onto continuation lines ending in "\".
+// `start` followed by the bytes, wrapped onto continuation lines ending in "\"; the last line
+// without its line end.
 std::string HexLines(std::string start, const std::vector<uint8_t>& bytes, std::string_view lineEnd) {
     std::string lines = std::move(start);
     size_t lineStart = 0;
@@ -232,7 +265,7 @@ std::string HexLines(std::string start, const std::vector<uint8_t>& bytes, std::
             lines += "  ";
         }
     }
-    return lines + std::string(lineEnd);
+    return lines;
 }
 
 // ---- Keys
@@ -273,12 +306,12 @@ uint32_t LittleEndian(const std::vector<uint8_t>& bytes) {
     return bytes[0] | bytes[1] << 8 | bytes[2] << 16 | static_cast<uint32_t>(bytes[3]) << 24;
 }
 
+// The value's lines, the last without its line end.
 std::string Render(std::string_view name, const RegistryValue& value, std::string_view lineEnd) {
     const std::string start = NameField(name) + '=';
     const std::string_view text(reinterpret_cast<const char*>(value.data.data()), value.data.size());
-    if (value.type == REG_SZ && !HoldsLineBreakOrZero(text)) return start + Quote(text) + std::string(lineEnd);
-    if (value.type == REG_DWORD && value.data.size() == 4)
-        return start + "dword:" + HexNumber(LittleEndian(value.data), 8) + std::string(lineEnd);
+    if (value.type == REG_SZ && !HoldsLineBreakOrZero(text)) return start + Quote(text);
+    if (value.type == REG_DWORD && value.data.size() == 4) return start + "dword:" + HexNumber(LittleEndian(value.data), 8);
     return HexLines(start + "hex(" + HexNumber(value.type, 1) + "):", value.data, lineEnd);
 }
 
@@ -344,6 +377,20 @@ std::optional<RegistryValue> ParseData(std::string_view data) {
     return RegistryValue{*type, std::move(*bytes)};
 }
 
+// The comment after a value's data on its last line, with the blanks before it; nothing when there is none.
+std::string_view CommentOf(std::string_view lines) {
+    LineCursor cursor(lines);
+    std::string_view rest = Content(cursor.next());
+    if (!ReadName(rest)) return {};
+    if (!cursor.atEnd()) rest = Content(LastLineOf(lines));
+    if (rest.starts_with('"')) {
+        if (!Unquote(rest)) return {};
+    } else {
+        rest.remove_prefix(TrimRight(WithoutComment(rest)).size());
+    }
+    return TrimLeft(rest).starts_with(';') ? rest : std::string_view();
+}
+
 struct NamedValue {
     std::string name;
     RegistryValue value;
@@ -384,17 +431,20 @@ bool RegeditDocument::CanStoreName(std::string_view name) { return !HoldsLineBre
 
 std::vector<std::string_view> RegeditDocument::LinesOf(std::string_view text) {
     std::vector<std::string_view> lines;
-    for (LineCursor cursor(text, EndsLinesWithCr(text)); !cursor.atEnd();) lines.push_back(cursor.next());
+    for (LineCursor cursor(text); !cursor.atEnd();) lines.push_back(cursor.next());
     return lines;
 }
 
 // One pass over the lines; what each line is decides how far its entry reaches.
-RegeditDocument::RegeditDocument(std::string_view text)
-    : crOnly_(EndsLinesWithCr(text)), lineEnd_(LineEndOf(text, crOnly_)) {
-    const std::string header = std::string(kHeader) + lineEnd_ + lineEnd_;
-    const std::string_view file = text.empty() ? std::string_view(header) : text;
+RegeditDocument::RegeditDocument(std::string_view file) : encoding_(EncodingOf(file)) {
     text_.reserve(file.size() + kRoomToGrow);
-    text_.assign(file);
+    AppendDecoded(file, encoding_, text_);
+    lineEnd_ = MostUsedLineEnd(text_);
+    if (text_.empty()) text_ = std::string(kHeader) + lineEnd_ + lineEnd_;
+    if (!readable()) {
+        entries_.push_back(Entry{0, text_.size(), Kind::Other});
+        return;
+    }
     std::optional<NoCaseHash> key;  // the section's key, while it is one of ours
     for (size_t at = 0; at < text_.size();) {
         const Read read = readEntry(at);
@@ -413,7 +463,7 @@ std::string RegeditDocument::text() const {
     std::string text;
     text.reserve(size);
     for (const Entry& entry : entries_) text += raw(entry);
-    return text;
+    return Encoded(std::move(text), encoding_);
 }
 
 bool RegeditDocument::hasKey(std::string_view path) const {
@@ -430,7 +480,7 @@ bool RegeditDocument::hasKey(std::string_view path) const {
 std::optional<RegistryValue> RegeditDocument::valueOf(std::string_view path, std::string_view name) const {
     const std::optional<size_t> found = lastNamed(path, name, Kind::Value);
     if (!found) return std::nullopt;
-    LineCursor lines(raw(*found), crOnly_);
+    LineCursor lines(raw(*found));
     std::optional<NamedValue> read = ReadValue(lines);
     return read ? std::optional(std::move(read->value)) : std::nullopt;
 }
@@ -442,32 +492,28 @@ std::map<std::string, RegistryValue> RegeditDocument::valuesOf(std::string_view 
         const size_t end = key->section + 1 < sections_.size() ? sections_[key->section + 1] : entries_.size();
         for (size_t index = sections_[key->section] + 1; index < end; ++index) {
             if (entries_[index].kind != Kind::Value) continue;
-            LineCursor lines(raw(index), crOnly_);
+            LineCursor lines(raw(index));
             if (std::optional<NamedValue> read = ReadValue(lines)) values[Lower(read->name)] = std::move(read->value);
         }
     }
     return values;
 }
 
-void RegeditDocument::addKey(std::string_view path) {
-    if (entries_.back().kind != Kind::Blank) insert(entries_.size(), render(lineEnd_, Kind::Blank));
-    insert(entries_.size(), render(KeyLine(path, lineEnd_), Kind::Key));
-    insert(entries_.size(), render(lineEnd_, Kind::Blank));
-}
+void RegeditDocument::addKey(std::string_view path) { appendSection(path, std::nullopt); }
 
 void RegeditDocument::set(std::string_view path, std::string_view name, const RegistryValue& value) {
     std::optional<size_t> found = lastNamed(path, name, Kind::Value);
     if (!found) found = lastNamed(path, name, Kind::Unread);
     if (found) {
-        const size_t index = *found;
-        LineCursor lines(raw(index), crOnly_);
-        if (entries_[index].kind == Kind::Value && ReadValue(lines)->value == value) return;
-        entries_[index] = valueEntry(*NameOfLine(raw(index)), value);  // the name as the file spells it
-        separate(index + 1);
+        rewrite(*found, value);
         return;
     }
-    if (const auto [first, last] = keyRange(path); first == last) addKey(path);
-    insert(sectionEnd(std::prev(keyRange(path).second)->section), valueEntry(name, value));  // in its last section
+    std::string line = Render(name, value, lineEnd_) + lineEnd_;
+    if (const auto [first, last] = keyRange(path); first == last) {
+        appendSection(path, std::move(line));
+        return;
+    }
+    insert(sectionEnd(std::prev(keyRange(path).second)->section), {{std::move(line), Kind::Value}});  // in its last section
 }
 
 bool RegeditDocument::remove(std::string_view path, std::string_view name) {
@@ -497,23 +543,45 @@ bool RegeditDocument::inKeyOrder(const KeyRef& a, const KeyRef& b) const {
     return LessNoCase(pathA, pathB) || (!LessNoCase(pathB, pathA) && a.section < b.section);
 }
 
-// Lines made here go after the file's text, which stays as it was read.
+// Lines made here go after the file's text, which stays as it was read. Within the room made for
+// them it needs no memory, so that a change that has begun cannot fail half done.
 RegeditDocument::Entry RegeditDocument::render(std::string_view text, Kind kind) {
     const size_t begin = text_.size();
     text_ += text;
     return Entry{begin, text_.size(), kind};
 }
 
-RegeditDocument::Entry RegeditDocument::valueEntry(std::string_view name, const RegistryValue& value) {
-    return render(Render(name, value, lineEnd_), Kind::Value);
+void RegeditDocument::makeRoom(size_t bytes) {
+    if (text_.capacity() - text_.size() < bytes) text_.reserve(text_.size() + std::max(bytes, kRoomToGrow));
+}
+
+// What separate() may add between the lines `left` and `right`: the left line moved and its separator.
+size_t RegeditDocument::separationRoom(std::string_view left, std::string_view right) const {
+    const std::string_view separator = SeparatorBetween(left, right, lineEnd_);
+    return separator.empty() ? 0 : left.size() + separator.size();
+}
+
+// The value's line takes the new data where it stands; what the person wrote around the data stays:
+// the blanks before the line, the name as they spelled it, the comment after it and the line end.
+void RegeditDocument::rewrite(size_t index, const RegistryValue& value) {
+    const std::string_view old = raw(index);
+    LineCursor lines(old);
+    const bool read = entries_[index].kind == Kind::Value;
+    if (read && ReadValue(lines)->value == value) return;
+    const std::string line = std::string(IndentOf(old)) + Render(*NameOfLine(old), value, lineEnd_) +
+                             std::string(read ? CommentOf(old) : "") + std::string(LineEndOf(LastLineOf(old)));
+    const std::string_view next = index + 1 < entries_.size() ? raw(index + 1) : std::string_view();
+    makeRoom(line.size() + separationRoom(line, next));
+    entries_[index] = render(line, Kind::Value);
+    separate(index + 1);
 }
 
 // The entry that starts at `begin`, with the name of its value or the path of its key.
 RegeditDocument::Read RegeditDocument::readEntry(size_t begin) const {
-    if (const size_t blanks = BlankLinesEnd(text_, begin, crOnly_); blanks > begin) {
+    if (const size_t blanks = BlankLinesEnd(text_, begin); blanks > begin) {
         return Read{{begin, blanks, Kind::Blank}, std::nullopt, std::nullopt};
     }
-    LineCursor lines(text_, crOnly_, begin);
+    LineCursor lines(text_, begin);
     LineCursor value = lines;
     const std::string_view content = Content(lines.next());
     Read read{{begin, lines.offset(), Kind::Other}, std::nullopt, std::nullopt};
@@ -558,14 +626,10 @@ std::optional<size_t> RegeditDocument::sectionOf(size_t index) const {
     return static_cast<size_t>(std::prev(after) - sections_.begin());
 }
 
-// How a value (or unread) line is found: nothing outside the keys of HKEY_CURRENT_USER.
-std::optional<uint64_t> RegeditDocument::nameHash(size_t index) const {
-    const std::optional<size_t> section = sectionOf(index);
+// The key of HKEY_CURRENT_USER that the section belongs to; nothing for another's section, and before the first.
+std::optional<std::string_view> RegeditDocument::pathOfSection(std::optional<size_t> section) const {
     if (!section || entries_[sections_[*section]].kind != Kind::Key) return std::nullopt;
-    const std::optional<std::string_view> path = ReadKeyLine(Content(raw(sections_[*section]))).path;
-    const std::optional<std::string> name = NameOfLine(raw(index));
-    if (!path || !name) return std::nullopt;
-    return KeyHash(*path).add(*name).value();
+    return ReadKeyLine(Content(raw(sections_[*section]))).path;
 }
 
 // The key's sections, in file order.
@@ -616,17 +680,11 @@ size_t RegeditDocument::sectionEnd(size_t section) const {
     return end;
 }
 
-// Keeps the lines of the entries that now meet at `index` apart. A last line without its line end
-// gets one (a CR there becomes CR LF, so that the line reads as it did); in a file of CR line ends,
-// a CR before the LF that starts the next entry becomes CR LF, or the two would end one line.
+// Keeps the lines of the entries that now meet at `index` apart.
 void RegeditDocument::separate(size_t index) {
     if (index == 0 || index >= entries_.size()) return;
-    const std::string_view left = raw(index - 1);
-    if (!left.ends_with('\n') && !(crOnly_ && left.ends_with('\r'))) {
-        extend(index - 1, left.ends_with('\r') ? "\n" : lineEnd_);
-    } else if (crOnly_ && left.ends_with('\r') && raw(index).starts_with('\n')) {
-        extend(index - 1, "\n");
-    }
+    if (const std::string_view more = SeparatorBetween(raw(index - 1), raw(index), lineEnd_); !more.empty())
+        extend(index - 1, more);
 }
 
 // The entry's text followed by `more`; moved to the end of the text first, where it can grow.
@@ -641,40 +699,82 @@ void RegeditDocument::extend(size_t index, std::string_view more) {
     entry.end = text_.size();
 }
 
-// Puts the entry before the one at `index`; the indexes of those after it move up by one.
-void RegeditDocument::insert(size_t index, Entry entry) {
-    for (size_t& section : sections_) section += section >= index ? 1 : 0;
-    for (NameRef& ref : names_) ref.entry += ref.entry >= index ? 1 : 0;
-    entries_.insert(entries_.begin() + static_cast<std::ptrdiff_t>(index), entry);
-    if (StartsSection(entry.kind)) {
-        const auto at = std::lower_bound(sections_.begin(), sections_.end(), index);
-        const auto section = static_cast<size_t>(at - sections_.begin());
-        sections_.insert(at, index);
-        for (KeyRef& key : keys_) key.section += key.section >= section ? 1 : 0;
-        if (const std::optional<std::string_view> path = ReadKeyLine(Content(raw(entry))).path) {
-            const KeyRef added = keyRef(*path, section);
-            keys_.insert(std::upper_bound(keys_.begin(), keys_.end(), added,
-                                          [&](const KeyRef& a, const KeyRef& b) { return inKeyOrder(a, b); }),
-                         added);
-        }
-    }
-    if (const std::optional<uint64_t> hash = nameHash(index)) {
-        const NameRef added{*hash, index};
-        names_.insert(std::upper_bound(names_.begin(), names_.end(), added), added);
-    }
-    separate(index);
-    separate(index + 1);
+// A new key goes at the end, after a blank line, with its first value when it has one.
+void RegeditDocument::appendSection(std::string_view path, std::optional<std::string> value) {
+    std::vector<Line> lines;
+    if (entries_.back().kind != Kind::Blank) lines.push_back({lineEnd_, Kind::Blank});
+    lines.push_back({KeyLine(path, lineEnd_), Kind::Key});
+    if (value) lines.push_back({std::move(*value), Kind::Value});
+    lines.push_back({lineEnd_, Kind::Blank});
+    insert(entries_.size(), lines);
 }
 
-// Takes out the entries (in file order, none a key line) in one pass, however many they are.
+// Puts the lines before the entry at `index`; the indexes of those after them move up. All that
+// needs memory is done before the one step that changes what the document holds, which changes it
+// whole or not at all: a change that runs out of memory leaves the document as it was.
+void RegeditDocument::insert(size_t index, const std::vector<Line>& lines) {
+    const size_t count = lines.size();
+    size_t room = index > 0 ? separationRoom(raw(index - 1), lines.front().text) : 0;
+    if (index < entries_.size()) room += separationRoom(lines.back().text, raw(index));
+    for (const Line& line : lines) room += line.text.size();
+    std::vector<NameRef> named;  // the values among the lines, as found by their key and name
+    std::optional<std::string_view> key = index > 0 ? pathOfSection(sectionOf(index - 1)) : std::nullopt;
+    for (size_t i = 0; i < count; ++i) {
+        const Kind kind = lines[i].kind;
+        if (StartsSection(kind)) key = ReadKeyLine(Content(lines[i].text)).path;
+        const std::optional<std::string> name =
+            kind == Kind::Value || kind == Kind::Unread ? NameOfLine(lines[i].text) : std::nullopt;
+        if (key && name) named.push_back({KeyHash(*key).add(*name).value(), index + i});
+    }
+    std::vector<Entry> added;
+    added.reserve(count);
+    makeRoom(room);
+    sections_.reserve(sections_.size() + count);
+    keys_.reserve(keys_.size() + count);
+    names_.reserve(names_.size() + named.size());
+    for (const Line& line : lines) added.push_back(render(line.text, line.kind));
+    entries_.insert(entries_.begin() + static_cast<std::ptrdiff_t>(index), added.begin(), added.end());
+
+    // Nothing from here on needs memory.
+    for (size_t& section : sections_) section += section >= index ? count : 0;
+    for (NameRef& ref : names_) ref.entry += ref.entry >= index ? count : 0;
+    for (size_t at = index; at < index + count; ++at) {
+        if (!StartsSection(entries_[at].kind)) continue;
+        const auto place = std::lower_bound(sections_.begin(), sections_.end(), at);
+        const auto section = static_cast<size_t>(place - sections_.begin());
+        sections_.insert(place, at);
+        for (KeyRef& ref : keys_) ref.section += ref.section >= section ? 1 : 0;
+        if (const std::optional<std::string_view> path = ReadKeyLine(Content(raw(at))).path) {
+            const KeyRef ref = keyRef(*path, section);
+            keys_.insert(std::upper_bound(keys_.begin(), keys_.end(), ref,
+                                          [&](const KeyRef& a, const KeyRef& b) { return inKeyOrder(a, b); }),
+                         ref);
+        }
+    }
+    for (const NameRef& ref : named) names_.insert(std::upper_bound(names_.begin(), names_.end(), ref), ref);
+    separate(index);
+    separate(index + count);
+}
+
+// Takes out the entries (in file order, none a key line) in one pass, however many they are; as
+// insert() does, it makes room for all it needs before it changes anything.
 void RegeditDocument::erase(const std::vector<size_t>& indexes) {
     if (indexes.empty()) return;
     auto gone = [&](size_t index) { return std::binary_search(indexes.begin(), indexes.end(), index); };
     auto before = [&](size_t index) {
         return static_cast<size_t>(std::lower_bound(indexes.begin(), indexes.end(), index) - indexes.begin());
     };
-    size_t kept = 0;
+    size_t room = 0;
+    for (size_t index : indexes) {
+        size_t next = index + 1;
+        while (next < entries_.size() && gone(next)) ++next;
+        if (index > 0 && !gone(index - 1) && next < entries_.size()) room += separationRoom(raw(index - 1), raw(next));
+    }
     std::vector<size_t> seams;  // where entries that were apart now meet
+    seams.reserve(indexes.size());
+    makeRoom(room);
+
+    size_t kept = 0;
     for (size_t index = 0; index < entries_.size(); ++index) {
         if (!gone(index)) entries_[kept++] = entries_[index];
         else if (seams.empty() || seams.back() != kept) seams.push_back(kept);

@@ -1,4 +1,5 @@
-// The registry file's text: REGEDIT4, as the registry editor exports HKEY_CURRENT_USER.
+// The registry file's text: REGEDIT4, as the registry editor exports HKEY_CURRENT_USER, or its
+// export in UTF-16 ("Windows Registry Editor Version 5.00").
 #pragma once
 
 #include <cstddef>
@@ -9,6 +10,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/regedit_encoding.h"
 
 namespace vorlan {
 
@@ -35,14 +38,16 @@ public:
     static std::optional<std::string> KeyPathOf(std::string_view subKey);
     // The file's line cannot hold a name with a line break.
     static bool CanStoreName(std::string_view name);
-    // The text's lines, each with its line end. Lines end in LF (a CR before it belongs to the line
-    // end); a text whose first line ends in a lone CR ends its lines in CR, LF or CR LF.
+    // The text's lines, each with its line end: LF, CR LF or a lone CR, in any mix.
     static std::vector<std::string_view> LinesOf(std::string_view text);
 
     // A missing or empty file starts with the header.
-    explicit RegeditDocument(std::string_view text = {});
+    explicit RegeditDocument(std::string_view file = {});
 
+    // The file, in the encoding it came in.
     std::string text() const;
+    // A file in an encoding this cannot read holds nothing for it, and must never be written.
+    bool readable() const { return encoding_ != RegeditEncoding::Unknown; }
 
     // Parents exist as long as some key lies below them.
     bool hasKey(std::string_view path) const;
@@ -51,9 +56,9 @@ public:
     std::map<std::string, RegistryValue> valuesOf(std::string_view path) const;  // by lower-cased name
 
     void addKey(std::string_view path);
-    // A known value is rewritten where it stands (a line that names it but cannot be read counts as
-    // known), and left as it is when it already holds this value; a new one goes to the end of its
-    // key's section.
+    // A known value is rewritten where it stands, with the blanks before it and the comment after
+    // it (a line that names it but cannot be read counts as known), and left as it is when it
+    // already holds this value; a new one goes to the end of its key's section.
     void set(std::string_view path, std::string_view name, const RegistryValue& value);
     bool remove(std::string_view path, std::string_view name);
 
@@ -85,6 +90,11 @@ private:
         auto operator<=>(const NameRef&) const = default;
     };
 
+    // A line (or lines) made for the file, before it takes its place.
+    struct Line {
+        std::string text;
+        Kind kind = Kind::Other;
+    };
     // An entry as read from the file, with the name of its value or the path of its key.
     struct Read {
         Entry entry;
@@ -99,12 +109,15 @@ private:
     KeyRef keyRef(std::string_view path, size_t section) const;
     bool inKeyOrder(const KeyRef& a, const KeyRef& b) const;
     Entry render(std::string_view text, Kind kind);
-    Entry valueEntry(std::string_view name, const RegistryValue& value);
+    void makeRoom(size_t bytes);
+    size_t separationRoom(std::string_view left, std::string_view right) const;
+    void rewrite(size_t index, const RegistryValue& value);
+    void appendSection(std::string_view path, std::optional<std::string> value);
 
     Read readEntry(size_t begin) const;
     void push(const Read& read);
     std::optional<size_t> sectionOf(size_t index) const;
-    std::optional<uint64_t> nameHash(size_t index) const;
+    std::optional<std::string_view> pathOfSection(std::optional<size_t> section) const;
     using KeyIterator = std::vector<KeyRef>::const_iterator;
     std::pair<KeyIterator, KeyIterator> keyRange(std::string_view path) const;
     template <typename Visit>
@@ -113,12 +126,12 @@ private:
     size_t sectionEnd(size_t section) const;
     void separate(size_t index);
     void extend(size_t index, std::string_view more);
-    void insert(size_t index, Entry entry);
+    void insert(size_t index, const std::vector<Line>& lines);
     void erase(const std::vector<size_t>& indexes);
 
-    std::string text_;  // the file as read, then every line rendered since: entries point into it
-    bool crOnly_ = false;  // the file ends its lines in a lone CR
-    std::string lineEnd_ = "\n";  // what the file's lines end with
+    RegeditEncoding encoding_ = RegeditEncoding::SingleByte;
+    std::string text_;  // the file's text as read, then every line rendered since: entries point into it
+    std::string lineEnd_ = "\n";  // what the file's lines mostly end with, for the lines added
     std::deque<Entry> entries_;  // grows without moving what it holds: the file may have millions
     std::vector<size_t> sections_;  // where each key line stands in entries_, in file order
     std::vector<KeyRef> keys_;      // the keys of HKEY_CURRENT_USER, by path in any case, then in file order

@@ -1,6 +1,7 @@
 #include "platform/registry_file.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <new>
 #include <optional>
@@ -10,6 +11,11 @@
 #include "platform/file_lock.h"
 #include "platform/regular_file.h"
 #include "platform/whole_file.h"
+
+#ifndef _WIN32
+#include <pwd.h>
+#include <unistd.h>
+#endif
 
 namespace vorlan {
 namespace {
@@ -24,6 +30,22 @@ const char* NonEmptyEnv(const char* name) {
     return value && *value ? value : nullptr;
 }
 
+// The user's home folder as the user database has it; nothing when it has none for the user.
+std::optional<fs::path> HomeOfUser() {
+#ifdef _WIN32
+    return std::nullopt;
+#else
+    const long suggested = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buffer(suggested > 0 ? static_cast<size_t>(suggested) : 1024);
+    passwd entry{};
+    passwd* found = nullptr;
+    while (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == ERANGE)
+        buffer.resize(buffer.size() * 2);
+    if (!found || !found->pw_dir || found->pw_dir[0] != '/') return std::nullopt;
+    return fs::path(found->pw_dir);
+#endif
+}
+
 }  // namespace
 
 RegistryFile::RegistryFile(std::filesystem::path path) : path_(std::move(path)) {}
@@ -36,7 +58,8 @@ std::filesystem::path RegistryFile::DefaultPath() {
     if (const char* appData = NonEmptyEnv("APPDATA")) return fs::path(appData) / inConfig;
 #endif
     if (const char* home = NonEmptyEnv("HOME")) return fs::path(home) / ".config" / inConfig;
-    return fs::path(".config") / inConfig;
+    if (const std::optional<fs::path> home = HomeOfUser()) return *home / ".config" / inConfig;
+    return {};  // not the folder the program runs in, which belongs to nobody's settings
 }
 
 // The file itself: a symbolic link is followed, so that the lock and the new file lie beside
@@ -46,12 +69,16 @@ fs::path RegistryFile::file() const { return ThroughLinks(path_); }
 // Waits a little for a writer to finish, then reads the file as it stands: files are only ever
 // swapped in whole.
 RegistryFile::Reading RegistryFile::read() {
+    Reading reading;
+    if (path_.empty()) {
+        reading.status = ERROR_FILE_NOT_FOUND;
+        return reading;
+    }
     const fs::path target = file();
     FileLock lock;
     if (std::error_code error; fs::is_directory(FolderOf(target), error)) {
         lock = locks_.take(LockPathOf(target), LockMode::Shared);
     }
-    Reading reading;
     std::error_code error;
     try {
         switch (ReadWholeFile(target, reading.text, error)) {
@@ -99,11 +126,15 @@ long RegistryFile::write(const Change& change, const std::function<void(const Do
 // Every write reads the file afresh under the exclusive lock, so that values other processes
 // wrote in between survive; `make` builds the new file from that text. The file is replaced
 // only when its text changed. Without the lock nothing is written, and the failure names the
-// lock file.
+// lock file; nor is a file in an encoding the document cannot read.
 RegistryFile::Written RegistryFile::rewrite(
     const std::function<long(const std::string& before, Document& after)>& make) {
     Written written;
     written.status = ERROR_ACCESS_DENIED;
+    if (path_.empty()) {
+        written.error = make_error_code(FileError::NoHomeFolder);
+        return written;
+    }
     written.file = file();
     if (!CreatePrivateFolder(FolderOf(written.file), written.error)) return written;
     const fs::path lockFile = LockPathOf(written.file);
@@ -120,6 +151,11 @@ RegistryFile::Written RegistryFile::rewrite(
         written.error.clear();
         written.status = make(before, written.document);
         if (written.status != ERROR_SUCCESS) return written;
+        if (!written.document->readable()) {  // our lines would be mixed into text of another encoding
+            written.status = ERROR_ACCESS_DENIED;
+            written.error = make_error_code(FileError::UnknownEncoding);
+            return written;
+        }
         const std::string after = written.document->text();
         if (read == FileRead::Read && after == before) return written;
         written.error = ReplaceFile(written.file, after);

@@ -80,7 +80,9 @@ public:
         RegistryFile& file_;
     };
 
-    // $VORLAN_REGISTRY, else $XDG_CONFIG_HOME/vorlan/registry.reg, else ~/.config/vorlan/registry.reg.
+    // $VORLAN_REGISTRY, else $XDG_CONFIG_HOME/vorlan/registry.reg, else ~/.config/vorlan/registry.reg,
+    // the home folder being $HOME or else the user's in the user database. Empty for a user without
+    // one: such a file holds nothing, and every write to it fails.
     static std::filesystem::path DefaultPath();
 
     const std::filesystem::path& path() const { return path_; }

@@ -23,6 +23,8 @@ public:
         switch (static_cast<FileError>(error)) {
             case FileError::NotARegularFile: return "Not a regular file";
             case FileError::LockedByAnother: return "Held by another process";
+            case FileError::UnknownEncoding: return "Not in an encoding this program can read";
+            case FileError::NoHomeFolder: return "No home folder to keep it in";
         }
         return "Unknown file error";
     }

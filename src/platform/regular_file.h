@@ -11,6 +11,8 @@ namespace vorlan {
 enum class FileError {
     NotARegularFile = 1,
     LockedByAnother,
+    UnknownEncoding,  // a registry file in an encoding the program cannot read
+    NoHomeFolder,     // the user has no home folder to keep the registry file in
 };
 std::error_code make_error_code(FileError error);
 

@@ -6,15 +6,20 @@
 
 #include <QElapsedTimer>
 #include <QThread>
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <iostream>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "dialogs/form_layout.h"
 #include "platform/file_lock.h"
 #include "platform/password.h"
 #include "platform/whole_file.h"
 #include "saver_session.h"
+#include "shell/settings_storage.h"
 
 namespace vorlan {
 namespace {
@@ -188,6 +193,213 @@ TEST(RegistryFileProgram, OkKeepsTheFilesModeAndRefusesAReadOnlyFile) {
             EXPECT_EQ(testing::ReadFile(file), before);
         }
         EXPECT_EQ(ModeOf(file), c.mode);
+    }
+}
+
+// ---- A person's own text, read here as the format has it and nothing else
+
+const std::string kOurKey = std::string("[HKEY_CURRENT_USER\\") + kSettingsKey + "]";
+const std::string kTheirKey = "[HKEY_CURRENT_USER\\Software\\Other Program]";
+
+std::string WithoutLeadingBlanks(const std::string& line) {
+    const size_t text = line.find_first_not_of(" \t");
+    return text == std::string::npos ? "" : line.substr(text);
+}
+
+// The lines of a text, without their line ends: LF, CR LF and a lone CR each end a line.
+std::vector<std::string> LinesOf(const std::string& text) {
+    std::vector<std::string> lines(1);
+    for (size_t at = 0; at < text.size(); ++at) {
+        if (text[at] != '\r' && text[at] != '\n') {
+            lines.back() += text[at];
+            continue;
+        }
+        if (text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n') ++at;
+        lines.emplace_back();
+    }
+    if (lines.back().empty()) lines.pop_back();
+    return lines;
+}
+
+// The lines under a key line (blanks before it allowed) up to the next key line, blank lines left out.
+std::vector<std::string> SectionOf(const std::vector<std::string>& lines, const std::string& keyLine) {
+    std::vector<std::string> section;
+    bool inside = false;
+    for (const std::string& line : lines) {
+        const std::string text = WithoutLeadingBlanks(line);
+        if (text.starts_with('[')) inside = text == keyLine;
+        else if (inside && !text.empty()) section.push_back(line);
+    }
+    return section;
+}
+
+// The name field of a value line, "Name" or @.
+std::string NameFieldOf(const std::string& line) {
+    const std::string text = WithoutLeadingBlanks(line);
+    return text.substr(0, text.find('='));
+}
+
+// The registry editor's export: UTF-16LE with its byte-order mark, made here from ASCII.
+std::string Utf16(const std::string& text) {
+    std::string bytes = "\xff\xfe";
+    for (char c : text) bytes += {c, '\0'};
+    return bytes;
+}
+
+// The text of such a file; nothing when it does not decode whole into the ASCII it was made of
+// (single-byte text mixed in reads as characters far outside it, or leaves a byte over).
+std::optional<std::string> FromUtf16(const std::string& bytes) {
+    if (!bytes.starts_with("\xff\xfe") || bytes.size() % 2 != 0) return std::nullopt;
+    std::string text;
+    for (size_t at = 2; at < bytes.size(); at += 2) {
+        if (bytes[at + 1] != '\0' || static_cast<unsigned char>(bytes[at]) >= 0x80) return std::nullopt;
+        text += bytes[at];
+    }
+    return text;
+}
+
+// Every line of the text ends in CR LF.
+bool AllCrLf(const std::string& text) {
+    for (size_t at = 0; at < text.size(); ++at) {
+        const bool lf = text[at] == '\n' && at > 0 && text[at - 1] == '\r';
+        const bool cr = text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n';
+        if ((text[at] == '\n' && !lf) || (text[at] == '\r' && !cr)) return false;
+    }
+    return text.ends_with("\r\n");
+}
+
+// The file as a person or another program left it, then OK in "c" (and, where asked, the saver
+// started and ended): the settings key holds each of our lines once, and no second line of its
+// name; the other program's key holds exactly its own lines.
+TEST(RegistryFileProgram, OkKeepsEveryHandWrittenLineAndTheOtherProgramsKey) {
+    const struct {
+        const char* what;
+        std::string file;
+        bool utf16;
+        std::vector<std::string> ours;    // in the settings key after OK, once each
+        std::string theirKey;             // the other program's key line as written
+        std::vector<std::string> theirs;  // its lines, exactly
+        bool thenSaver;
+    } cases[] = {
+        {"values ending in a lone CR in a file of LF",
+         "REGEDIT4\n\n" + kOurKey + "\n\"PlaneNum\"=\" 6\"\r\"TimeInt\"=\" 4\"\r\"Step\"=\" 9\"\n\n" + kTheirKey +
+             "\n\"Colour\"=\"blue\"\n",
+         false,
+         {R"("PlaneNum"=" 6")", R"("TimeInt"=" 4")", R"("Step"=" 9")", R"("ShootProb"=" 10")"},
+         kTheirKey,
+         {R"("Colour"="blue")"},
+         false},
+        {"another key's line ending in a lone CR in a file of CR LF",
+         "REGEDIT4\r\n\r\n" + kOurKey + "\r\n\"PlaneNum\"=\" 6\"\r\n\r\n" + kTheirKey +
+             "\r\"Greeting\"=\"hello\"\r\n\"TimeInt\"=\"thirty seconds\"\r\n",
+         false,
+         {R"("PlaneNum"=" 6")", R"("TimeInt"=" 1")", R"("ShootProb"=" 10")"},
+         kTheirKey,
+         {R"("Greeting"="hello")", R"("TimeInt"="thirty seconds")"},
+         false},
+        {"the registry editor's UTF-16 export",
+         "Windows Registry Editor Version 5.00\r\n\r\n" + kOurKey + "\r\n\"PlaneNum\"=\" 7\"\r\n\"Step\"=\" 2\"\r\n\r\n" +
+             kTheirKey + "\r\n\"Colour\"=\"blue\"\r\n\r\n",
+         true,
+         {R"("PlaneNum"=" 7")", R"("Step"=" 2")", R"("ShootProb"=" 10")"},
+         kTheirKey,
+         {R"("Colour"="blue")"},
+         true},
+        {"an indented key line of another program",
+         "REGEDIT4\n\n" + kOurKey + "\n\"PlaneNum\"=\" 6\"\n\n  " + kTheirKey + "\n\"Step\"=\" 9\"\n",
+         false,
+         {R"("PlaneNum"=" 6")", R"("Step"=" 4")", R"("ShootProb"=" 10")"},
+         kTheirKey,
+         {R"("Step"=" 9")"},
+         false},
+        {"an indented value line",
+         "REGEDIT4\n\n" + kOurKey + "\n\t \"Step\"=\" 9\"\n\n" + kTheirKey + "\n\"Colour\"=\"blue\"\n",
+         false,
+         {"\t \"Step\"=\" 9\"", R"("ShootProb"=" 10")"},
+         kTheirKey,
+         {R"("Colour"="blue")"},
+         false},
+        {"a comment after a value out of range",
+         "REGEDIT4\n\n" + kOurKey + "\n\"KillValue\"=\" 400\" ; hand-tuned\n\n" + kTheirKey + "\n\"Colour\"=\"blue\"\n",
+         false,
+         {R"("KillValue"=" 100" ; hand-tuned)", R"("ShootProb"=" 10")"},
+         kTheirKey,
+         {R"("Colour"="blue")"},
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SaverSession session;
+        const fs::path file = session.file.path();
+        testing::WriteFile(file, c.utf16 ? Utf16(c.file) : c.file);
+        auto expectKept = [&](const std::vector<std::string>& alsoOurs) {
+            const std::string bytes = testing::ReadFile(file);
+            const std::optional<std::string> text = c.utf16 ? FromUtf16(bytes) : std::optional(bytes);
+            ASSERT_TRUE(text) << "the file no longer decodes whole";
+            if (c.utf16) {
+                EXPECT_TRUE(AllCrLf(*text)) << *text;
+            }
+            const std::vector<std::string> lines = LinesOf(*text);
+            const std::vector<std::string> ours = SectionOf(lines, kOurKey);
+            std::vector<std::string> expected = c.ours;
+            expected.insert(expected.end(), alsoOurs.begin(), alsoOurs.end());
+            for (const std::string& line : expected) {
+                EXPECT_EQ(std::count(ours.begin(), ours.end(), line), 1) << line << " in\n" << *text;
+                EXPECT_EQ(std::count_if(ours.begin(), ours.end(),
+                                        [&](const std::string& l) { return NameFieldOf(l) == NameFieldOf(line); }),
+                          1)
+                    << NameFieldOf(line) << " in\n" << *text;
+            }
+            EXPECT_EQ(SectionOf(lines, WithoutLeadingBlanks(c.theirKey)), c.theirs) << *text;
+        };
+
+        QProcess& program = session.Start({"/c"});
+        const auto dialog = session.x.waitForWindow(kSettingsDialog);
+        ASSERT_TRUE(dialog) << "no settings dialog appeared";
+        ASSERT_TRUE(ClickOk(session, *dialog));
+        ASSERT_TRUE(session.EndedWithStatus0(program)) << "OK did not save";
+        expectKept({});
+        if (!c.thenSaver) continue;
+
+        QProcess& saver = session.Start({"/s"});
+        const auto window = session.x.waitForWindow(kSaverWindow);
+        ASSERT_TRUE(window) << "the saver did not show";
+        session.x.pressKey(*window, "Escape");
+        ASSERT_TRUE(session.EndedAfterReport(saver));
+        expectKept({R"("IsRunning"="0")"});
+    }
+}
+
+// Without HOME and XDG_CONFIG_HOME the home folder comes from the user database; a user whose
+// home cannot be written (nobody's is /nonexistent) or who has none runs on the defaults, and the
+// folder the saver started in stays as it was. Only the superuser can start it as such a user.
+TEST(RegistryFileProgram, WithoutHomeInTheEnvironmentTheSaverWritesNothingWhereItStarted) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "needs the superuser, to run the saver as a user whose home is not ours";
+    }
+    const struct {
+        const char* what;
+        uid_t user;
+    } cases[] = {{"nobody", 65534}, {"a user the user database does not know", 54321}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SaverSession session;
+        const testing::TempDir startedIn;
+        ASSERT_EQ(::chown(startedIn.path().c_str(), c.user, c.user), 0);
+        const QString id = QString::number(c.user);
+        session.launcher = {"setpriv", "--reuid=" + id, "--regid=" + id, "--clear-groups"};
+        session.removedVariables = {"HOME", "XDG_CONFIG_HOME", "VORLAN_REGISTRY"};
+        session.workingFolder = QString::fromStdString(startedIn.path().string());
+        QProcess& saver = session.Start({"/s"});
+        const auto window = session.x.waitForWindow(kSaverWindow);
+        ASSERT_TRUE(window) << "the saver did not show";
+        session.x.pressKey(*window, "Escape");
+        EXPECT_TRUE(session.EndedAfterReport(saver));
+        std::vector<std::string> written;
+        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(startedIn.path())) {
+            written.push_back(entry.path().string());
+        }
+        EXPECT_EQ(written, std::vector<std::string>{});
     }
 }
 

@@ -54,7 +54,9 @@ QProcess& SaverSession::Start(const QStringList& arguments, const QProcessEnviro
     QProcessEnvironment environment = x.environment();
     environment.insert("VORLAN_REGISTRY", QString::fromStdString(file.path().string()));
     environment.insert(extra);
+    for (const QString& name : removedVariables) environment.remove(name);
     process->setProcessEnvironment(environment);
+    if (!workingFolder.isEmpty()) process->setWorkingDirectory(workingFolder);
     process->setProcessChannelMode(keepErrors ? QProcess::SeparateChannels : QProcess::ForwardedErrorChannel);
     if (launcher.isEmpty())
         process->start(ProgramPath(), arguments);

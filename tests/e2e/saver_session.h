@@ -57,6 +57,10 @@ public:
     QStringList launcher;
     // The program's error output is kept for the test to read, not passed on.
     bool keepErrors = false;
+    // Variables taken out of the program's environment, the session's own registry file included.
+    QStringList removedVariables;
+    // The folder the program starts in; the test's own when empty.
+    QString workingFolder;
 
     Xvfb x{1024, 768};
     TempDir dir;

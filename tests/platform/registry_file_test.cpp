@@ -1,6 +1,7 @@
 #include "platform/registry_file.h"
 
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 
@@ -450,11 +451,12 @@ TEST_F(RegistryFileTest, AFileWithCrLfKeepsCrLfOnEveryLineItRewrites) {
 
 // Found by fuzzing: a last line cut after its CR kept the CR and gained a whole
 // line end, so the key line no longer read as the key and the value was lost.
+// The lone CR ends the line as it stands.
 TEST_F(RegistryFileTest, ALastLineCutAfterItsCrStillReadsAsItDidOnceAValueFollows) {
     testing::WriteFile(file(), "REGEDIT4\r\n\r\n"s + kKeyLine + "\r");
     ASSERT_EQ(Set("New", REG_SZ, "1"), ERROR_SUCCESS);
     EXPECT_EQ(Get("New").bytes, "1");
-    EXPECT_NE(Text().find(kKeyLine + "\r\n\"New\"=\"1\"\r\n"s), std::string::npos) << Text();
+    EXPECT_TRUE(Text().ends_with(kKeyLine + "\r\"New\"=\"1\"\r\n"s)) << Text();
 }
 
 // The lines joined, each ended with `lineEnd`.
@@ -464,25 +466,31 @@ std::string Lines(std::initializer_list<std::string> lines, const std::string& l
     return text;
 }
 
-// What people write by hand: blanks around "=", a comment after the value, lines ending in a lone
-// CR. Each reads as the value it plainly is; the same value set again leaves the file alone, a new
-// one rewrites that line alone, and a new name joins the key's section, in the file's line ends.
+// What people write by hand: blanks around "=", blanks before the line, a comment after the value,
+// lines ending in a lone CR. Each reads as the value it plainly is; the same value set again leaves
+// the file alone, a new one rewrites that line alone, keeping the blanks before it and the comment
+// after it, and a new name joins the key's section, in the file's line ends.
 TEST_F(RegistryFileTest, HandWrittenValueLinesAreReadAndRewrittenInPlace) {
     const struct {
         std::string line;  // as a person wrote it; "|" stands for a line end
         std::string name;
         uint32_t type;
         std::string bytes;
+        std::string rewritten;  // once set to "new"
     } cases[] = {
-        {R"("PlaneNum" = " 6")", "PlaneNum", REG_SZ, " 6"},
-        {"\"PlaneNum\"\t=  \" 6\"  ", "PlaneNum", REG_SZ, " 6"},
-        {R"("PlaneNum"=" 6" ; six jets)", "PlaneNum", REG_SZ, " 6"},
-        {R"("PlaneNum"=" 6";six)", "PlaneNum", REG_SZ, " 6"},
-        {R"("Path" = "a;b" ; c)", "Path", REG_SZ, "a;b"},
-        {R"(@ = "unnamed")", "", REG_SZ, "unnamed"},
-        {R"("Ten" = dword:0000000a ; ten)", "Ten", REG_DWORD, "\x0a\0\0\0"s},
-        {R"("Bin"=hex:01,02 ; two bytes)", "Bin", REG_BINARY, "\x01\x02"},
-        {R"("Bin" = hex:01,\|  02 ; two bytes)", "Bin", REG_BINARY, "\x01\x02"},
+        {R"("PlaneNum" = " 6")", "PlaneNum", REG_SZ, " 6", R"("PlaneNum"="new")"},
+        {"\"PlaneNum\"\t=  \" 6\"  ", "PlaneNum", REG_SZ, " 6", R"("PlaneNum"="new")"},
+        {R"("PlaneNum"=" 6" ; six jets)", "PlaneNum", REG_SZ, " 6", R"("PlaneNum"="new" ; six jets)"},
+        {R"("PlaneNum"=" 6";six)", "PlaneNum", REG_SZ, " 6", R"("PlaneNum"="new";six)"},
+        {R"(  "PlaneNum"=" 6")", "PlaneNum", REG_SZ, " 6", R"(  "PlaneNum"="new")"},
+        {"\t \"PlaneNum\" = \" 6\"\t; six", "PlaneNum", REG_SZ, " 6", "\t \"PlaneNum\"=\"new\"\t; six"},
+        {R"("Path" = "a;b" ; c)", "Path", REG_SZ, "a;b", R"("Path"="new" ; c)"},
+        {R"("a;b" = dword:00000001 ; c)", "a;b", REG_DWORD, "\x01\0\0\0"s, R"("a;b"="new" ; c)"},
+        {R"(@ = "unnamed")", "", REG_SZ, "unnamed", R"(@="new")"},
+        {R"("Ten" = dword:0000000a ; ten)", "Ten", REG_DWORD, "\x0a\0\0\0"s, R"("Ten"="new" ; ten)"},
+        {R"("Bin"=hex:01,02 ; two bytes)", "Bin", REG_BINARY, "\x01\x02", R"("Bin"="new" ; two bytes)"},
+        {R"("Bin" = hex:01,\|  02 ; two bytes)", "Bin", REG_BINARY, "\x01\x02", R"("Bin"="new" ; two bytes)"},
+        {R"(  "Bin" = hex:01,\|  02)", "Bin", REG_BINARY, "\x01\x02", R"(  "Bin"="new")"},
     };
     for (const std::string lineEnd : {"\n", "\r\n", "\r"}) {
         for (const auto& c : cases) {
@@ -501,8 +509,7 @@ TEST_F(RegistryFileTest, HandWrittenValueLinesAreReadAndRewrittenInPlace) {
             EXPECT_EQ(Text(), before) << what;
             ASSERT_EQ(Set(c.name, REG_SZ, "new"), ERROR_SUCCESS) << what;
             ASSERT_EQ(Set("Added", REG_SZ, "a"), ERROR_SUCCESS) << what;
-            const std::string rewritten = (c.name.empty() ? "@" : "\"" + c.name + "\"") + R"(="new")";
-            EXPECT_EQ(Text(), Lines({"REGEDIT4", "", kKeyLine, rewritten, R"("Kept"="x")", R"("Added"="a")", ""}, lineEnd))
+            EXPECT_EQ(Text(), Lines({"REGEDIT4", "", kKeyLine, c.rewritten, R"("Kept"="x")", R"("Added"="a")", ""}, lineEnd))
                 << what;
         }
     }
@@ -581,6 +588,43 @@ TEST_F(RegistryFileTest, HexDataCutShortAtTheEndStaysUnreadWhateverASaveAddsAfte
     ASSERT_EQ(Set("Added", REG_SZ, "a"), ERROR_SUCCESS);
     EXPECT_EQ(Get("Cut").status, ERROR_FILE_NOT_FOUND) << Text();
     EXPECT_EQ(Get("Added").bytes, "a");
+}
+
+// The registry editor's UTF-16 export is written back in UTF-16, whole; a file in an encoding the
+// program cannot read is never written into: a write fails and says why, and the file stays.
+TEST_F(RegistryFileTest, AWriteKeepsTheFilesEncodingAndLeavesOneItCannotRead) {
+    const std::string text = "Windows Registry Editor Version 5.00\r\n\r\n"s + kKeyLine + "\r\n\"PlaneNum\"=\" 7\"\r\n";
+    auto wide = [](const std::string& from, bool bigEndian) {
+        std::string to;
+        for (char c : from) to += bigEndian ? std::string{'\0', c} : std::string{c, '\0'};
+        return to;
+    };
+    const struct {
+        const char* what;
+        std::string file;
+        bool readable;
+    } cases[] = {
+        {"UTF-16LE with its mark", "\xff\xfe" + wide(text, false), true},
+        {"UTF-16LE cut in a character", "\xff\xfe" + wide(text, false) + "\n", false},
+        {"UTF-16BE with its mark", "\xfe\xff" + wide(text, true), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing::WriteFile(file(), c.file);
+        EXPECT_EQ(Get("PlaneNum").bytes, c.readable ? " 7" : "");
+        EXPECT_EQ(Set("New", REG_SZ, "n") == ERROR_SUCCESS, c.readable);
+        RegistryFile::Batch batch(writer);
+        Set("Batched", REG_SZ, "b");
+        const std::optional<WriteFailure> failure = batch.commit();
+        if (c.readable) {
+            EXPECT_EQ(failure, std::nullopt);
+            EXPECT_EQ(Text(), "\xff\xfe" + wide(text + "\"New\"=\"n\"\r\n\"Batched\"=\"b\"\r\n", false));
+        } else {
+            ASSERT_TRUE(failure);
+            EXPECT_EQ(failure->reason, "Not in an encoding this program can read");
+            EXPECT_EQ(Text(), c.file);
+        }
+    }
 }
 
 TEST_F(RegistryFileTest, ALinkedFileIsWrittenThroughTheLinkBesideItsTarget) {
@@ -786,18 +830,25 @@ private:
     std::optional<std::string> old_;
 };
 
-TEST(RegistryFileDefaultPath, ComesFromTheEnvironment) {
+// Without HOME the home folder is the user's in the user database, never the folder the program
+// runs in.
+TEST(RegistryFileDefaultPath, ComesFromTheEnvironmentElseTheUserDatabase) {
+    const passwd* user = ::getpwuid(::getuid());
+    ASSERT_TRUE(user && user->pw_dir) << "this user is not in the user database";
+    const std::string database = std::string(user->pw_dir) + "/.config/vorlan/registry.reg";
     const struct {
         const char* registry;
         const char* config;
         const char* home;
-        const char* expected;
+        std::string expected;
     } cases[] = {
         {"/tmp/mine.reg", "/xdg", "/home/u", "/tmp/mine.reg"},
         {"", "/xdg", "/home/u", "/xdg/vorlan/registry.reg"},
         {nullptr, "/xdg", "/home/u", "/xdg/vorlan/registry.reg"},
         {nullptr, "", "/home/u", "/home/u/.config/vorlan/registry.reg"},
         {nullptr, nullptr, "/home/u", "/home/u/.config/vorlan/registry.reg"},
+        {nullptr, nullptr, nullptr, database},
+        {nullptr, "", "", database},
     };
     for (const auto& c : cases) {
         const EnvironmentOverride registry("VORLAN_REGISTRY", c.registry);
@@ -805,6 +856,26 @@ TEST(RegistryFileDefaultPath, ComesFromTheEnvironment) {
         const EnvironmentOverride home("HOME", c.home);
         EXPECT_EQ(RegistryFile::DefaultPath(), fs::path(c.expected)) << c.expected;
     }
+}
+
+// A user without a home folder has no file: it holds nothing, every write fails and says why, and
+// nothing is made in the folder the program runs in.
+TEST(RegistryFileDefaultPath, WithoutAHomeFolderNothingIsReadOrWritten) {
+    const testing::TempDir folder;
+    const fs::path was = fs::current_path();
+    fs::current_path(folder.path());
+    RegistryFile registry{fs::path()};
+    HKEY key = 0;
+    EXPECT_EQ(registry.RegOpenKeyA(HKEY_CURRENT_USER, kKey, &key), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(registry.RegCreateKeyA(HKEY_CURRENT_USER, kKey, &key), ERROR_ACCESS_DENIED);
+    RegistryFile::Batch batch(registry);
+    registry.RegCreateKeyA(HKEY_CURRENT_USER, kKey, &key);
+    registry.RegSetValueExA(key, "PlaneNum", REG_SZ, Bytes(" 5"), 2);
+    const std::optional<WriteFailure> failure = batch.commit();
+    fs::current_path(was);
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->reason, "No home folder to keep it in");
+    EXPECT_TRUE(fs::is_empty(folder.path()));
 }
 
 }  // namespace
