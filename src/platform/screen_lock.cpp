@@ -126,6 +126,7 @@ void ScreenLock::KeepOnTop() {
     if (!x || !topLevels_) return;
     const xcb_window_t lock = IdOf(*window_);
     const std::vector<xcb_window_t> above = ShownAbove(x, topLevels_->root(), lock);
+    if (above.empty()) return;
     const std::vector<xcb_window_t> own = OwnTopLevels(x);
     const auto isOwn = [&](xcb_window_t window) { return std::find(own.begin(), own.end(), window) != own.end(); };
     if (std::all_of(above.begin(), above.end(), isOwn)) return;
