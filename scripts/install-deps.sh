@@ -8,7 +8,8 @@ packages=(
     libqt6multimedia6
     libxcb1-dev libxcb-shm0-dev libcrypt-dev libgtest-dev libgmock-dev libbenchmark-dev
     fonts-liberation2 xvfb x11-utils x11-xserver-utils x11-xkb-utils xdotool imagemagick
-    pulseaudio pulseaudio-utils iproute2 openbox i3-wm wmctrl
+    pulseaudio pulseaudio-utils iproute2 wmctrl
+    openbox i3-wm metacity icewm xfwm4 xfconf dbus-daemon
     clang libclang-rt-dev
 )
 

@@ -1,5 +1,6 @@
-// A real window manager on a test's X server, as people run it: openbox (stacks, focuses, has
-// shortcuts and desktops) or i3 (tiles, has workspaces and a scratchpad).
+// A real window manager on a test's X server, as people run it: openbox, metacity, xfwm4 and
+// icewm (they stack, focus, have shortcuts and desktops) or i3 (tiles, has workspaces and a
+// scratchpad).
 #pragma once
 
 #include <QFile>
@@ -54,7 +55,12 @@ private:
         } else if (name_ == "openbox") {
             arguments += "--sm-disable";
         }
-        process->start(QString::fromStdString(name_), arguments);
+        if (name_ == "xfwm4") {
+            // It keeps its settings in a service on the session bus.
+            process->start("dbus-run-session", QStringList{"xfwm4"} + arguments);
+        } else {
+            process->start(QString::fromStdString(name_), arguments);
+        }
         processes_.push_back(std::move(process));
     }
 

@@ -31,8 +31,6 @@ const Layout kLayouts[] = {
     {"two monitors", 3840, 1080, {QRect(0, 0, 1920, 1080), QRect(1920, 0, 1920, 1080)}},
 };
 
-const char* const kWindowManagers[] = {"openbox", "i3"};
-
 // Two monitors on one X screen, split by RandR, the right one primary.
 void SplitIntoMonitors(SaverSession& session, const Layout& layout) {
     if (layout.monitors.size() < 2) return;
@@ -48,22 +46,24 @@ void StillSaver(SaverSession& session) {
     session.Store("EventInt", " 0");
 }
 
-// Runs the check on each layout under each window manager, every time on a fresh X server with
-// the still saver's settings.
-void UnderEachWindowManager(const std::function<void(SaverSession&, WindowManager&, const Layout&)>& check) {
-    for (const char* name : kWindowManagers) {
+// Each window manager in turn: the stacking ones as they come, and the tiling i3.
+class UnderWindowManager : public ::testing::TestWithParam<const char*> {
+protected:
+    // Runs the check on each layout, every time on a fresh X server with the window manager and
+    // the still saver's settings.
+    void OnEachLayout(const std::function<void(SaverSession&, WindowManager&, const Layout&)>& check) {
         for (const Layout& layout : kLayouts) {
-            SCOPED_TRACE(::testing::Message() << name << ", " << layout.name);
+            SCOPED_TRACE(layout.name);
             SaverSession session(layout.width, layout.height);
             ASSERT_TRUE(session.x.running());
             SplitIntoMonitors(session, layout);
-            WindowManager manager(session.x, name);
-            ASSERT_TRUE(manager.running()) << name << " did not start";
+            WindowManager manager(session.x, GetParam());
+            ASSERT_TRUE(manager.running()) << GetParam() << " did not start";
             StillSaver(session);
             check(session, manager, layout);
         }
     }
-}
+};
 
 // What a window manager is asked to do to the saver's window, or does of itself.
 struct Disturbance {
@@ -109,10 +109,10 @@ std::vector<Disturbance> Disturbances() {
     };
 }
 
-// From its first moments to the right password, nothing a window manager does shows the live
+// From its first moments to the right password, nothing the window manager does shows the live
 // desktop or lets another program take the keyboard or the pointer.
-TEST(LockUnderWindowManagers, NothingAWindowManagerDoesOpensTheLock) {
-    UnderEachWindowManager([](SaverSession& session, WindowManager& manager, const Layout& layout) {
+TEST_P(UnderWindowManager, NothingItDoesOpensTheLock) {
+    OnEachLayout([](SaverSession& session, WindowManager& manager, const Layout& layout) {
         SetPassword(session);
         QProcess& saver = StartLockedSaver(session);
         const auto window = session.x.waitForWindow(kSaverWindow);
@@ -187,9 +187,9 @@ TEST(LockUnderWindowManagers, TheLockGrowsWithTheScreen) {
     }
 }
 
-// Play mode is no lock, but it fills every monitor from the start under each window manager.
-TEST(PlayUnderWindowManagers, FillsTheWholeScreen) {
-    UnderEachWindowManager([](SaverSession& session, WindowManager&, const Layout&) {
+// Play mode is no lock, but it fills every monitor from the start.
+TEST_P(UnderWindowManager, PlayModeFillsTheWholeScreen) {
+    OnEachLayout([](SaverSession& session, WindowManager&, const Layout&) {
         session.Store("DisplayStat", " 0");
         QProcess& play = session.Start({"/g"});
         ASSERT_TRUE(session.x.waitForWindow(kSaverWindow));
@@ -201,6 +201,10 @@ TEST(PlayUnderWindowManagers, FillsTheWholeScreen) {
         EXPECT_TRUE(session.EndedWithStatus0(play)) << "play mode did not get the keys";
     });
 }
+
+INSTANTIATE_TEST_SUITE_P(RealWindowManagers, UnderWindowManager,
+                         ::testing::Values("openbox", "i3", "metacity", "xfwm4", "icewm"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 }  // namespace
 }  // namespace vorlan
