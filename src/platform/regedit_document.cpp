@@ -766,9 +766,10 @@ void RegeditDocument::erase(const std::vector<size_t>& indexes) {
     };
     size_t room = 0;
     for (size_t index : indexes) {
+        if (index == 0 || gone(index - 1)) continue;  // one seam for each run of entries taken out
         size_t next = index + 1;
         while (next < entries_.size() && gone(next)) ++next;
-        if (index > 0 && !gone(index - 1) && next < entries_.size()) room += separationRoom(raw(index - 1), raw(next));
+        if (next < entries_.size()) room += separationRoom(raw(index - 1), raw(next));
     }
     std::vector<size_t> seams;  // where entries that were apart now meet
     seams.reserve(indexes.size());
