@@ -30,6 +30,15 @@ const char* NonEmptyEnv(const char* name) {
     return value && *value ? value : nullptr;
 }
 
+// A folder named by the environment, taken only when absolute: a relative one would put the
+// settings in whatever folder the program started in, so it counts as unset (as the XDG base
+// directory rules have it).
+std::optional<fs::path> FolderFromEnv(const char* name) {
+    const char* value = NonEmptyEnv(name);
+    if (!value || !fs::path(value).is_absolute()) return std::nullopt;
+    return fs::path(value);
+}
+
 // The user's home folder as the user database has it; nothing when it has none for the user.
 std::optional<fs::path> HomeOfUser() {
 #ifdef _WIN32
@@ -53,11 +62,11 @@ RegistryFile::RegistryFile(std::filesystem::path path) : path_(std::move(path)) 
 std::filesystem::path RegistryFile::DefaultPath() {
     if (const char* file = NonEmptyEnv("VORLAN_REGISTRY")) return file;
     const fs::path inConfig = fs::path("vorlan") / "registry.reg";
-    if (const char* config = NonEmptyEnv("XDG_CONFIG_HOME")) return fs::path(config) / inConfig;
+    if (const std::optional<fs::path> config = FolderFromEnv("XDG_CONFIG_HOME")) return *config / inConfig;
 #ifdef _WIN32
-    if (const char* appData = NonEmptyEnv("APPDATA")) return fs::path(appData) / inConfig;
+    if (const std::optional<fs::path> appData = FolderFromEnv("APPDATA")) return *appData / inConfig;
 #endif
-    if (const char* home = NonEmptyEnv("HOME")) return fs::path(home) / ".config" / inConfig;
+    if (const std::optional<fs::path> home = FolderFromEnv("HOME")) return *home / ".config" / inConfig;
     if (const std::optional<fs::path> home = HomeOfUser()) return *home / ".config" / inConfig;
     return {};  // not the folder the program runs in, which belongs to nobody's settings
 }

@@ -81,8 +81,9 @@ public:
     };
 
     // $VORLAN_REGISTRY, else $XDG_CONFIG_HOME/vorlan/registry.reg, else ~/.config/vorlan/registry.reg,
-    // the home folder being $HOME or else the user's in the user database. Empty for a user without
-    // one: such a file holds nothing, and every write to it fails.
+    // the home folder being $HOME or else the user's in the user database. A relative XDG_CONFIG_HOME
+    // or HOME counts as unset. Empty for a user without a home folder: such a file holds nothing, and
+    // every write to it fails.
     static std::filesystem::path DefaultPath();
 
     const std::filesystem::path& path() const { return path_; }

@@ -370,6 +370,33 @@ TEST(RegistryFileProgram, OkKeepsEveryHandWrittenLineAndTheOtherProgramsKey) {
     }
 }
 
+// Every file and folder below the folder.
+std::vector<std::string> WrittenBelow(const fs::path& folder) {
+    std::vector<std::string> written;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder))
+        written.push_back(entry.path().string());
+    return written;
+}
+
+// The saver, started in the folder, shows and ends on Esc.
+void RunSaverIn(SaverSession& session, const fs::path& folder, const QProcessEnvironment& extra = {}) {
+    session.workingFolder = QString::fromStdString(folder.string());
+    QProcessEnvironment environment = extra;
+    environment.insert("PULSE_SERVER", "unix:/nonexistent");  // no sound device
+    QProcess& saver = session.Start({"/s"}, environment);
+    const auto window = session.x.waitForWindow(kSaverWindow);
+    ASSERT_TRUE(window) << "the saver did not show";
+    session.x.pressKey(*window, "Escape");
+    EXPECT_TRUE(session.EndedAfterReport(saver));
+}
+
+// Runs the program as this user, who owns the folder it starts in; only the superuser can.
+void RunAs(SaverSession& session, uid_t user, const fs::path& startedIn) {
+    ASSERT_EQ(::chown(startedIn.c_str(), user, user), 0);
+    const QString id = QString::number(user);
+    session.launcher = {"setpriv", "--reuid=" + id, "--regid=" + id, "--clear-groups"};
+}
+
 // Without HOME and XDG_CONFIG_HOME the home folder comes from the user database; a user whose
 // home cannot be written (nobody's is /nonexistent) or who has none runs on the defaults, and the
 // folder the saver started in stays as it was. Only the superuser can start it as such a user.
@@ -385,21 +412,42 @@ TEST(RegistryFileProgram, WithoutHomeInTheEnvironmentTheSaverWritesNothingWhereI
         SCOPED_TRACE(c.what);
         SaverSession session;
         const testing::TempDir startedIn;
-        ASSERT_EQ(::chown(startedIn.path().c_str(), c.user, c.user), 0);
-        const QString id = QString::number(c.user);
-        session.launcher = {"setpriv", "--reuid=" + id, "--regid=" + id, "--clear-groups"};
+        ASSERT_NO_FATAL_FAILURE(RunAs(session, c.user, startedIn.path()));
         session.removedVariables = {"HOME", "XDG_CONFIG_HOME", "VORLAN_REGISTRY"};
-        session.workingFolder = QString::fromStdString(startedIn.path().string());
-        QProcess& saver = session.Start({"/s"});
-        const auto window = session.x.waitForWindow(kSaverWindow);
-        ASSERT_TRUE(window) << "the saver did not show";
-        session.x.pressKey(*window, "Escape");
-        EXPECT_TRUE(session.EndedAfterReport(saver));
-        std::vector<std::string> written;
-        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(startedIn.path())) {
-            written.push_back(entry.path().string());
-        }
-        EXPECT_EQ(written, std::vector<std::string>{});
+        RunSaverIn(session, startedIn.path());
+        EXPECT_EQ(WrittenBelow(startedIn.path()), std::vector<std::string>{});
+    }
+}
+
+// A relative XDG_CONFIG_HOME or HOME names no folder of the user's: the saver keeps its file where
+// it would without it, never below the folder it started in.
+TEST(RegistryFileProgram, ARelativeConfigOrHomeFolderWritesNothingWhereTheSaverStarted) {
+    {
+        SCOPED_TRACE("a relative XDG_CONFIG_HOME, HOME a folder");
+        SaverSession session;
+        const testing::TempDir home, startedIn;
+        session.removedVariables = {"VORLAN_REGISTRY"};
+        QProcessEnvironment folders;
+        folders.insert("XDG_CONFIG_HOME", "rel");
+        folders.insert("HOME", QString::fromStdString(home.path().string()));
+        RunSaverIn(session, startedIn.path(), folders);
+        EXPECT_EQ(WrittenBelow(startedIn.path()), std::vector<std::string>{});
+        EXPECT_TRUE(fs::exists(home.path() / ".config" / "vorlan" / "registry.reg")) << "the file is not HOME's";
+    }
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "needs the superuser, to run the saver as a user whose home is not ours";
+    }
+    {
+        SCOPED_TRACE("both relative, as nobody, whose home in the user database cannot be written");
+        SaverSession session;
+        const testing::TempDir startedIn;
+        ASSERT_NO_FATAL_FAILURE(RunAs(session, 65534, startedIn.path()));
+        session.removedVariables = {"VORLAN_REGISTRY"};
+        QProcessEnvironment folders;
+        folders.insert("XDG_CONFIG_HOME", "rel");
+        folders.insert("HOME", "rel");
+        RunSaverIn(session, startedIn.path(), folders);
+        EXPECT_EQ(WrittenBelow(startedIn.path()), std::vector<std::string>{});
     }
 }
 

@@ -831,7 +831,7 @@ private:
 };
 
 // Without HOME the home folder is the user's in the user database, never the folder the program
-// runs in.
+// runs in; a relative XDG_CONFIG_HOME or HOME is as good as none.
 TEST(RegistryFileDefaultPath, ComesFromTheEnvironmentElseTheUserDatabase) {
     const passwd* user = ::getpwuid(::getuid());
     ASSERT_TRUE(user && user->pw_dir) << "this user is not in the user database";
@@ -849,6 +849,12 @@ TEST(RegistryFileDefaultPath, ComesFromTheEnvironmentElseTheUserDatabase) {
         {nullptr, nullptr, "/home/u", "/home/u/.config/vorlan/registry.reg"},
         {nullptr, nullptr, nullptr, database},
         {nullptr, "", "", database},
+        // A relative folder counts as unset: it would be below wherever the program started.
+        {nullptr, "rel", "/home/u", "/home/u/.config/vorlan/registry.reg"},
+        {nullptr, "./xdg", "/home/u", "/home/u/.config/vorlan/registry.reg"},
+        {nullptr, "~/.config", "/home/u", "/home/u/.config/vorlan/registry.reg"},
+        {nullptr, nullptr, "rel", database},
+        {nullptr, "rel", "home/u", database},
     };
     for (const auto& c : cases) {
         const EnvironmentOverride registry("VORLAN_REGISTRY", c.registry);
