@@ -6,7 +6,7 @@ packages=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev libqt6svg6-dev qt6-qpa-plugins libgl-dev
     libqt6multimedia6
-    libxcb1-dev libxcb-shm0-dev libcrypt-dev libgtest-dev libgmock-dev libbenchmark-dev
+    libxcb1-dev libxcb-shm0-dev libxcb-randr0-dev libcrypt-dev libgtest-dev libgmock-dev libbenchmark-dev
     fonts-liberation2 xvfb x11-utils x11-xserver-utils x11-xkb-utils xdotool imagemagick
     pulseaudio pulseaudio-utils iproute2 wmctrl
     openbox i3-wm metacity icewm xfwm4 xfconf dbus-daemon

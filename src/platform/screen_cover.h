@@ -3,35 +3,41 @@
 // place, tile, hide, resize or restack it; it follows the screen when its size changes.
 #pragma once
 
-#include <QAbstractNativeEventFilter>
 #include <QObject>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
-#include <memory>
+
+#include "platform/x11_event_watch.h"
+
+class QScreen;
 
 namespace vorlan {
 
-class RootEventWatch;
-
-class ScreenCover : public QObject, private QAbstractNativeEventFilter {
+class ScreenCover : public QObject {
     Q_OBJECT
 public:
+    // How often the cover looks whether it still stands over the whole screen, besides the moments
+    // it is told of a change: news of one can be lost.
+    static constexpr int kWatchMs = 100;
+
     // Makes the window one that bypasses the window manager; it must not be shown yet.
     explicit ScreenCover(QWidget& window);
-    ~ScreenCover() override;
-    ScreenCover(const ScreenCover&) = delete;
-    ScreenCover& operator=(const ScreenCover&) = delete;
 
     // Shows the window over the whole screen, and keeps it there until the cover goes.
     void Show();
 
 private:
-    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
+    void FollowTheScreen();
+    void FollowScreen(const QScreen* screen);
+    void CoverSoon();
     // Puts the window back over the whole screen, should it stand anywhere else.
     void Cover();
 
     QPointer<QWidget> window_;
-    std::unique_ptr<RootEventWatch> rootSize_;
+    X11EventWatch events_;
+    QTimer watch_;
+    QTimer soon_;
 };
 
 }  // namespace vorlan

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/input_grab.h"
+#include "platform/x11_event_watch.h"
 #include "platform/x11_window_stack.h"
 
 namespace vorlan {
@@ -57,11 +58,11 @@ ScreenLock::~ScreenLock() { Release(); }
 void ScreenLock::Hold() {
     if (holding_ || !window_) return;
     holding_ = true;
+    topLevels_ = std::make_unique<X11EventWatch>();
 #ifdef VORLAN_HAVE_XCB
-    if (xcb_connection_t* x = X11Connection())
-        if (const xcb_screen_t* screen = DisplayScreen(x))
-            topLevels_ = std::make_unique<RootEventWatch>(x, screen->root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY);
+    topLevels_->Watch(topLevels_->root(), XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY);
 #endif
+    connect(topLevels_.get(), &X11EventWatch::Heard, this, &ScreenLock::KeepSoon);
     QCoreApplication::instance()->installNativeEventFilter(this);
     watch_.start();
     Keep();
@@ -84,14 +85,7 @@ void ScreenLock::KeepSoon() {
 bool ScreenLock::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
 #ifdef VORLAN_HAVE_XCB
     if (eventType != "xcb_generic_event_t" || !holding_) return false;
-    const auto& event = *static_cast<const xcb_generic_event_t*>(message);
-    if (topLevels_ && IsTopLevelChange(event, topLevels_->root())) {
-        KeepSoon();
-        // Only the lock asked for these; the rest of the program would take them for news
-        // of the root itself.
-        return !topLevels_->askedBefore(XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY);
-    }
-    if (IsInputOrMapChange(event)) KeepSoon();
+    if (IsInputOrMapChange(*static_cast<const xcb_generic_event_t*>(message))) KeepSoon();
 #else
     Q_UNUSED(eventType);
     Q_UNUSED(message);
@@ -123,9 +117,10 @@ void ScreenLock::KeepMapped() {
 void ScreenLock::KeepOnTop() {
 #ifdef VORLAN_HAVE_XCB
     xcb_connection_t* x = X11Connection();
-    if (!x || !topLevels_) return;
+    const xcb_screen_t* screen = x ? DisplayScreen(x) : nullptr;
+    if (!screen) return;
     const xcb_window_t lock = IdOf(*window_);
-    const std::vector<xcb_window_t> above = ShownAbove(x, topLevels_->root(), lock);
+    const std::vector<xcb_window_t> above = ShownAbove(x, screen->root, lock);
     if (above.empty()) return;
     const std::vector<xcb_window_t> own = OwnTopLevels(x);
     const auto isOwn = [&](xcb_window_t window) { return std::find(own.begin(), own.end(), window) != own.end(); };

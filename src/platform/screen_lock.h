@@ -14,7 +14,7 @@
 
 namespace vorlan {
 
-class RootEventWatch;
+class X11EventWatch;
 
 class ScreenLock : public QObject, private QAbstractNativeEventFilter {
     Q_OBJECT
@@ -46,7 +46,8 @@ private:
     QTimer watch_;
     QTimer soon_;
     bool holding_ = false;
-    std::unique_ptr<RootEventWatch> topLevels_;
+    // The root's children: mapped, raised, moved by other programs.
+    std::unique_ptr<X11EventWatch> topLevels_;
 };
 
 }  // namespace vorlan

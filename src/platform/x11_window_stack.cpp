@@ -73,43 +73,5 @@ void GiveFocus(xcb_connection_t* x, xcb_window_t window) {
     xcb_set_input_focus(x, XCB_INPUT_FOCUS_PARENT, window, XCB_CURRENT_TIME);
 }
 
-RootEventWatch::RootEventWatch(xcb_connection_t* x, xcb_window_t root, uint32_t events) : x_(x), root_(root) {
-    const ReplyOf attributes{xcb_get_window_attributes_reply(x, xcb_get_window_attributes(x, root), nullptr)};
-    before_ = attributes ? attributes->your_event_mask : 0;
-    const uint32_t mask = before_ | events;
-    xcb_change_window_attributes(x, root, XCB_CW_EVENT_MASK, &mask);
-    xcb_flush(x);
-}
-
-RootEventWatch::~RootEventWatch() {
-    xcb_change_window_attributes(x_, root_, XCB_CW_EVENT_MASK, &before_);
-    xcb_flush(x_);
-}
-
-bool IsTopLevelChange(const xcb_generic_event_t& event, xcb_window_t root) {
-    // Each of these events names the window that reported it and then the window it is about.
-    struct Reported {
-        uint8_t responseType;
-        uint8_t pad;
-        uint16_t sequence;
-        xcb_window_t reporter;
-        xcb_window_t about;
-    };
-    switch (event.response_type & 0x7f) {
-        case XCB_CREATE_NOTIFY:
-        case XCB_DESTROY_NOTIFY:
-        case XCB_UNMAP_NOTIFY:
-        case XCB_MAP_NOTIFY:
-        case XCB_REPARENT_NOTIFY:
-        case XCB_CONFIGURE_NOTIFY:
-        case XCB_GRAVITY_NOTIFY:
-        case XCB_CIRCULATE_NOTIFY: {
-            const auto& reported = reinterpret_cast<const Reported&>(event);
-            return reported.reporter == root && reported.about != root;
-        }
-        default: return false;
-    }
-}
-
 }  // namespace vorlan
 #endif

@@ -1,5 +1,5 @@
 // The X server's top-level windows (the root window's children): where one stands, which of
-// them show above another, and the root's own events.
+// them show above another.
 #pragma once
 
 #include "platform/x11_connection.h"
@@ -35,29 +35,6 @@ void PlaceWindow(xcb_connection_t* x, xcb_window_t window, const xcb_rectangle_t
 xcb_window_t FocusedWindow(xcb_connection_t* x);
 // Gives the keyboard focus to a viewable window, whoever had it.
 void GiveFocus(xcb_connection_t* x, xcb_window_t window);
-
-// Asks the root for more events for as long as it lives, and gives back the events that the
-// rest of the program had asked for.
-class RootEventWatch {
-public:
-    RootEventWatch(xcb_connection_t* x, xcb_window_t root, uint32_t events);
-    ~RootEventWatch();
-    RootEventWatch(const RootEventWatch&) = delete;
-    RootEventWatch& operator=(const RootEventWatch&) = delete;
-
-    xcb_window_t root() const { return root_; }
-    // Whether the rest of the program asked for these events too; if not, it has no use for them.
-    bool askedBefore(uint32_t events) const { return (before_ & events) == events; }
-
-private:
-    xcb_connection_t* x_;
-    xcb_window_t root_;
-    uint32_t before_ = 0;
-};
-
-// Whether the event tells of a change to one of the root's children, as watching the root's
-// substructure brings.
-bool IsTopLevelChange(const xcb_generic_event_t& event, xcb_window_t root);
 
 }  // namespace vorlan
 #endif

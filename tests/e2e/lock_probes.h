@@ -18,6 +18,12 @@ inline const QString kSaverWindow = QStringLiteral("^Screen saver$");
 inline const QString kCheckDialog = QStringLiteral("^Screen Saver Password$");
 inline constexpr char kSecret[] = "Secret 42";
 
+// The root window's size as the X server has it now; empty when it cannot be read.
+inline QSize RootSize(SaverSession& session) {
+    const auto root = session.x.rootGeometry();
+    return root ? QSize(root->width, root->height) : QSize();
+}
+
 // What a second X client gets when it tries to grab keyboard and pointer now.
 inline std::string GrabsOfAnotherClient(SaverSession& session) {
     return session.x.run(QStringLiteral(X_PROBE), {"grab"}).value_or("no answer").trimmed().toStdString();
@@ -51,26 +57,49 @@ inline void Unlock(SaverSession& session, QProcess& saver) {
     EXPECT_TRUE(session.EndedWithStatus0(saver));
 }
 
-// A window another program maps, kept until the object goes.
-class ForeignWindow {
+// A window another program maps and keeps until the object goes: the probe with these
+// arguments, which prints the window's id.
+class ProbeWindow {
 public:
-    // kind: "window" (a plain top-level window) or "overlay" (override-redirect, as pop-ups are)
-    ForeignWindow(SaverSession& session, const char* kind, const QRect& place) {
+    ProbeWindow(SaverSession& session, const QStringList& arguments) {
         probe_.setProcessEnvironment(session.x.environment());
-        probe_.start(QStringLiteral(X_PROBE), {kind, QString::number(place.x()), QString::number(place.y()),
-                                               QString::number(place.width()), QString::number(place.height())});
+        probe_.start(QStringLiteral(X_PROBE), arguments);
         if (probe_.waitForReadyRead(10000)) id_ = QString::fromLatin1(probe_.readLine()).trimmed();
     }
-    ~ForeignWindow() {
+    ~ProbeWindow() {
         probe_.kill();
         probe_.waitForFinished();
     }
+    ProbeWindow(const ProbeWindow&) = delete;
+    ProbeWindow& operator=(const ProbeWindow&) = delete;
     const QString& id() const { return id_; }
 
 private:
     QProcess probe_;
     QString id_;
 };
+
+class ForeignWindow : public ProbeWindow {
+public:
+    // kind: "window" (a plain top-level window) or "overlay" (override-redirect, as pop-ups are)
+    ForeignWindow(SaverSession& session, const char* kind, const QRect& place)
+        : ProbeWindow(session, {kind, QString::number(place.x()), QString::number(place.y()),
+                                QString::number(place.width()), QString::number(place.height())}) {}
+};
+
+// A desktop panel: a strip along the bottom of the screen that moves and sizes itself to the root's
+// new size the moment the root changes. Its colour is not the live one: the saver's picture of the
+// desktop has it.
+class Panel : public ProbeWindow {
+public:
+    Panel(SaverSession& session, int height) : ProbeWindow(session, {"panel", QString::number(height)}) {}
+};
+
+// Where the window stands on the screen and its size; empty when it cannot be read.
+inline QRect PlaceOf(SaverSession& session, const QString& window) {
+    const auto geometry = session.x.geometry(window);
+    return geometry ? QRect(geometry->x, geometry->y, geometry->width, geometry->height) : QRect();
+}
 
 // Another program that tries to take the keyboard and the pointer every few milliseconds for a
 // while, from the moment it is made.
@@ -91,6 +120,18 @@ private:
 };
 inline const std::string kNeverWon = "won keyboard 0 pointer 0";
 
+// Sets the screen to one output's mode of this size, as a monitor plugged in or taken out does;
+// false when the root did not take the size.
+inline bool ResizeScreen(SaverSession& session, const QSize& size) {
+    const QString mode = QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+    session.x.run("xrandr", {"--output", "screen", "--mode", mode, "--fb", mode});
+    for (int look = 0; look < 20; ++look) {
+        if (RootSize(session) == size) return true;
+        QThread::msleep(50);
+    }
+    return false;
+}
+
 // The colour of everything another program shows: the windows it maps and, set once the
 // saver's picture is taken, the root's own. No picture of the saver has it.
 inline const QRgb kLive = qRgb(0x2b, 0x6e, 0x1d);
@@ -100,7 +141,7 @@ inline void ColourTheLiveRoot(SaverSession& session) { session.x.run("xsetroot",
 // The pixels of the live desktop on the screen now; -1 when the screen could not be read whole.
 inline int LivePixelsShown(SaverSession& session) {
     const QImage screen = session.Screenshot();
-    if (screen.size() != QSize(session.x.width(), session.x.height())) return -1;
+    if (screen.isNull() || screen.size() != RootSize(session)) return -1;
     int live = 0;
     for (int y = 0; y < screen.height(); ++y) {
         const auto* row = reinterpret_cast<const QRgb*>(screen.constScanLine(y));

@@ -187,6 +187,57 @@ TEST(LockUnderWindowManagers, TheLockGrowsWithTheScreen) {
     }
 }
 
+// The screen of two monitors side by side, and the output mode of one of them to shrink it to.
+const QSize kOneMonitor(1920, 1080), kTwoMonitors(3840, 1080);
+
+// Runs the check with no window manager and under openbox, each time on a fresh X server whose
+// screen is two monitors wide and can shrink to one.
+void WithAndWithoutAWindowManager(const std::function<void(SaverSession&)>& check) {
+    for (const bool windowManager : {false, true}) {
+        SCOPED_TRACE(windowManager ? "under openbox" : "no window manager");
+        SaverSession session(kTwoMonitors.width(), kTwoMonitors.height());
+        ASSERT_TRUE(session.x.running());
+        ASSERT_TRUE(session.x.run("xrandr", {"--newmode", "1920x1080", "173.00", "1920", "2048", "2248", "2576",
+                                             "1080", "1083", "1088", "1120", "-hsync", "+vsync"}));
+        ASSERT_TRUE(session.x.run("xrandr", {"--addmode", "screen", "1920x1080"}));
+        std::optional<WindowManager> openbox;
+        if (windowManager) {
+            ASSERT_TRUE(openbox.emplace(session.x).running()) << "openbox did not start";
+        }
+        check(session);
+    }
+}
+
+// A second monitor plugged into the locked machine and taken out again, twelve times, while a panel
+// moves itself to the screen's new bottom edge at the same moment, as panels and docks do: after
+// each change the lock stands over the whole screen, and nothing of the live desktop shows.
+TEST(LockUnderWindowManagers, TheLockFollowsEveryChangeOfTheScreenWhileAPanelFollowsItToo) {
+    WithAndWithoutAWindowManager([](SaverSession& session) {
+        ASSERT_TRUE(ResizeScreen(session, kOneMonitor));
+        const Panel panel(session, 24);
+        ASSERT_FALSE(panel.id().isEmpty());
+        SetPassword(session);
+        session.Store("EnaTh", " 0");  // jets fly, and no flash inverts the picture
+        QProcess& saver = StartLockedSaver(session);
+        const auto window = session.x.waitForWindow(kSaverWindow);
+        ASSERT_TRUE(window);
+        ColourTheLiveRoot(session);
+        for (int plugged = 1; plugged <= 12; ++plugged) {
+            SCOPED_TRACE(::testing::Message() << "monitor plugged in for the " << plugged << ". time");
+            ASSERT_TRUE(ResizeScreen(session, kTwoMonitors)) << "the screen did not grow";
+            QThread::msleep(1000);
+            EXPECT_EQ(PlaceOf(session, *window), QRect(QPoint(), kTwoMonitors)) << "the lock kept its old size";
+            EXPECT_EQ(LivePixelsShown(session), 0) << "the live desktop shows on the new monitor";
+            ASSERT_TRUE(ResizeScreen(session, kOneMonitor)) << "the screen did not shrink";
+            QThread::msleep(300);
+            EXPECT_EQ(PlaceOf(session, *window), QRect(QPoint(), kOneMonitor));
+            ASSERT_EQ(saver.state(), QProcess::Running);
+        }
+        EXPECT_EQ(GrabsOfAnotherClient(session), kBothRefused);
+        Unlock(session, saver);
+    });
+}
+
 // Play mode is no lock, but it fills every monitor from the start.
 TEST_P(UnderWindowManager, PlayModeFillsTheWholeScreen) {
     OnEachLayout([](SaverSession& session, WindowManager&, const Layout&) {

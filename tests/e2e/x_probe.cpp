@@ -7,6 +7,8 @@
 //   x_probe close WINDOW   asks the window to close as a window manager does (WM_DELETE_WINDOW)
 //   x_probe window X Y W H     maps a window of the colour #2b6e1d there, prints its id, and keeps it until killed
 //   x_probe overlay X Y W H    the same, as a pop-up that no window manager handles (override-redirect)
+//   x_probe panel H        a desktop panel: a dark blue dock H pixels high along the bottom of the
+//                          screen, moved and sized to the root's new size each time it changes; prints its id
 #include <xcb/xcb.h>
 
 #include <chrono>
@@ -15,6 +17,7 @@
 #include <cstring>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -110,6 +113,47 @@ int MapWindow(xcb_connection_t* x, const xcb_screen_t& screen, bool overrideRedi
     for (;;) pause();
 }
 
+void SetCardinals(xcb_connection_t* x, xcb_window_t window, const char* property, const std::vector<uint32_t>& values) {
+    xcb_change_property(x, XCB_PROP_MODE_REPLACE, window, Atom(x, property), XCB_ATOM_CARDINAL, 32,
+                        static_cast<uint32_t>(values.size()), values.data());
+}
+
+// Along the bottom of a screen of this size, reserving its height there, as panels do.
+void PlacePanel(xcb_connection_t* x, xcb_window_t panel, uint16_t width, uint16_t height, uint16_t panelHeight) {
+    const uint32_t place[] = {0, static_cast<uint32_t>(height - panelHeight), width, panelHeight};
+    xcb_configure_window(x, panel,
+                         XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT,
+                         place);
+    SetCardinals(x, panel, "_NET_WM_STRUT_PARTIAL", {0, 0, 0, panelHeight, 0, 0, 0, 0, 0, 0, 0, width - 1u});
+    xcb_flush(x);
+}
+
+int Panel(xcb_connection_t* x, const xcb_screen_t& screen, uint16_t panelHeight) {
+    const uint32_t rootEvents = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+    xcb_change_window_attributes(x, screen.root, XCB_CW_EVENT_MASK, &rootEvents);
+    const xcb_window_t panel = xcb_generate_id(x);
+    const uint32_t colour = 0x1d2b6e;
+    xcb_create_window(x, XCB_COPY_FROM_PARENT, panel, screen.root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                      screen.root_visual, XCB_CW_BACK_PIXEL, &colour);
+    const xcb_atom_t dock = Atom(x, "_NET_WM_WINDOW_TYPE_DOCK");
+    xcb_change_property(x, XCB_PROP_MODE_REPLACE, panel, Atom(x, "_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM, 32, 1, &dock);
+    xcb_get_geometry_reply_t* root = xcb_get_geometry_reply(x, xcb_get_geometry(x, screen.root), nullptr);
+    if (!root) return 1;
+    PlacePanel(x, panel, root->width, root->height, panelHeight);
+    std::free(root);
+    xcb_map_window(x, panel);
+    std::free(xcb_get_input_focus_reply(x, xcb_get_input_focus(x), nullptr));  // mapped by now
+    std::printf("%u\n", panel);
+    std::fflush(stdout);
+    while (xcb_generic_event_t* event = xcb_wait_for_event(x)) {
+        const auto* configure = reinterpret_cast<const xcb_configure_notify_event_t*>(event);
+        if ((event->response_type & 0x7f) == XCB_CONFIGURE_NOTIFY && configure->window == screen.root)
+            PlacePanel(x, panel, configure->width, configure->height, panelHeight);
+        std::free(event);
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -127,6 +171,8 @@ int main(int argc, char** argv) {
         result = Close(x, static_cast<xcb_window_t>(std::strtoul(argv[2], nullptr, 0)));
     if (argc == 6 && (std::string(argv[1]) == "window" || std::string(argv[1]) == "overlay"))
         result = MapWindow(x, screen, std::string(argv[1]) == "overlay", argv + 2);
+    if (argc == 3 && std::string(argv[1]) == "panel")
+        result = Panel(x, screen, static_cast<uint16_t>(std::atoi(argv[2])));
     xcb_disconnect(x);
     return result;
 }

@@ -81,8 +81,12 @@ std::optional<QString> Xvfb::waitForWindow(const QString& title, int timeoutMs) 
     return std::nullopt;
 }
 
-std::optional<Xvfb::Geometry> Xvfb::geometry(const QString& window) const {
-    const auto info = run("xwininfo", {"-id", window});
+std::optional<Xvfb::Geometry> Xvfb::geometry(const QString& window) const { return windowInfo({"-id", window}); }
+
+std::optional<Xvfb::Geometry> Xvfb::rootGeometry() const { return windowInfo({"-root"}); }
+
+std::optional<Xvfb::Geometry> Xvfb::windowInfo(const QStringList& which) const {
+    const auto info = run("xwininfo", which);
     if (!info) return std::nullopt;
     auto field = [&](const char* name) {
         const QRegularExpression pattern(QStringLiteral("%1:\\s+(-?\\d+)").arg(QRegularExpression::escape(name)));

@@ -38,6 +38,8 @@ public:
         int x = 0, y = 0, width = 0, height = 0;
     };
     std::optional<Geometry> geometry(const QString& window) const;
+    // The root window's: the whole screen's size as it is now.
+    std::optional<Geometry> rootGeometry() const;
 
     // Gives the window the keyboard focus.
     bool focus(const QString& window) const;
@@ -46,6 +48,8 @@ public:
     bool pressKey(const QString& window, const QString& key) const;
 
 private:
+    std::optional<Geometry> windowInfo(const QStringList& which) const;
+
     int width_;
     int height_;
     int display_ = -1;
