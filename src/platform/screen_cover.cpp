@@ -33,9 +33,11 @@ ScreenCover::ScreenCover(QWidget& window) : window_(&window) {
 void ScreenCover::Show() {
     if (!window_) return;
     FollowTheScreen();
+    window_->show();
 #ifdef VORLAN_HAVE_XCB
-    // What the screen's new size uncovers shows black until the window paints it, never what was
-    // on the screen before.
+    // Black from now on, so what a grown screen uncovers shows black until the window paints it,
+    // never what was on the screen before. Not sooner: the server would clear the whole window to
+    // black when it maps it, and the desktop's picture would follow a black screen.
     if (xcb_connection_t* x = X11Connection()) {
         if (const xcb_screen_t* screen = DisplayScreen(x)) {
             xcb_change_window_attributes(x, IdOf(*window_), XCB_CW_BACK_PIXEL, &screen->black_pixel);
@@ -43,7 +45,6 @@ void ScreenCover::Show() {
         }
     }
 #endif
-    window_->show();
     Cover();
     watch_.start();
 }

@@ -1,5 +1,5 @@
 // What a person sees and clicks in the real program: a bar's top arrow in the settings
-// dialog, and the credit on a dark desktop.
+// dialog, the credit on a dark desktop, and the first picture of the saver.
 #include <gtest/gtest.h>
 
 #include <QThread>
@@ -66,6 +66,35 @@ TEST(SaverProgram, TheCreditReadsOnABlackDesktop) {
     session.Move(560, 460);
     ASSERT_TRUE(session.EndedAfterReport(saver));
     EXPECT_EQ(saver.exitCode(), 0);
+}
+
+// From the start of the saver and of play mode the screen shows the desktop, then the saver's
+// picture of it: never a black screen between the two. Pictures of the whole screen taken back to
+// back catch each picture the screen shows, however briefly.
+TEST(SaverProgram, TheDesktopsPictureIsTheFirstThingSeenNeverABlackScreen) {
+    SaverSession session(3840, 2160);
+    ASSERT_TRUE(session.x.running());
+    session.SetDesktopPicture();
+    session.Store("PlaneNum", "-1");  // the picture and its credit alone
+    session.Store("EnaTh", " 0");
+    session.Store("DisplayStat", " 0");
+    for (const char* mode : {"/s", "/g"}) {
+        SCOPED_TRACE(mode);
+        QProcess shots;
+        shots.setProcessEnvironment(session.x.environment());
+        shots.start(QStringLiteral(X_PROBE), {"shots", "6000"});
+        ASSERT_TRUE(shots.waitForReadyRead(10000));
+        ASSERT_EQ(shots.readLine().trimmed(), "ready");
+        QProcess& saver = session.Start({mode});
+        ASSERT_TRUE(session.x.waitForWindow("^Screen saver$"));
+        ASSERT_TRUE(shots.waitForFinished(30000));
+        // The share of black in each picture seen, in thousandths: the desktop's first.
+        const QList<QByteArray> black = shots.readAllStandardOutput().trimmed().split('\n');
+        ASSERT_GE(black.size(), 2) << "the saver's picture never showed";
+        for (const QByteArray& share : black) EXPECT_LT(share.toInt(), 500) << "a mostly black screen showed";
+        session.x.run("xdotool", {"key", "Escape"});
+        EXPECT_TRUE(session.EndedWithStatus0(saver));
+    }
 }
 
 }  // namespace

@@ -9,6 +9,11 @@
 //   x_probe overlay X Y W H    the same, as a pop-up that no window manager handles (override-redirect)
 //   x_probe panel H        a desktop panel: a dark blue dock H pixels high along the bottom of the
 //                          screen, moved and sized to the root's new size each time it changes; prints its id
+//   x_probe shots MS       takes pictures of the whole screen back to back (MIT-SHM) for MS milliseconds after
+//                          printing "ready"; prints the share of black pixels, in thousandths, of the first
+//                          picture and of each one that differs from the picture before it
+#include <sys/shm.h>
+#include <xcb/shm.h>
 #include <xcb/xcb.h>
 
 #include <chrono>
@@ -154,6 +159,74 @@ int Panel(xcb_connection_t* x, const xcb_screen_t& screen, uint16_t panelHeight)
     return 0;
 }
 
+// A picture of the whole screen in shared memory, taken again and again.
+class ScreenShots {
+public:
+    ScreenShots(xcb_connection_t* x, const xcb_screen_t& screen)
+        : x_(x), root_(screen.root), width_(screen.width_in_pixels), height_(screen.height_in_pixels) {
+        id_ = shmget(IPC_PRIVATE, static_cast<size_t>(width_) * height_ * 4, IPC_CREAT | 0600);
+        if (id_ < 0) return;
+        pixels_ = static_cast<const uint32_t*>(shmat(id_, nullptr, 0));
+        shmctl(id_, IPC_RMID, nullptr);
+        segment_ = xcb_generate_id(x);
+        xcb_generic_error_t* error = xcb_request_check(x, xcb_shm_attach_checked(x, segment_, id_, 0));
+        ok_ = pixels_ != reinterpret_cast<const uint32_t*>(-1) && !error;
+        std::free(error);
+    }
+    bool ok() const { return ok_; }
+
+    bool Take() {
+        xcb_shm_get_image_reply_t* reply = xcb_shm_get_image_reply(
+            x_, xcb_shm_get_image(x_, root_, 0, 0, width_, height_, ~0u, XCB_IMAGE_FORMAT_Z_PIXMAP, segment_, 0),
+            nullptr);
+        std::free(reply);
+        return reply != nullptr;
+    }
+    // Every fourth pixel of every fourth row: enough to tell pictures apart and to weigh their black.
+    struct Look {
+        uint64_t fingerprint = 1469598103934665603ull;
+        int blackPerThousand = 0;
+    };
+    Look Looked() const {
+        Look look;
+        long black = 0, seen = 0;
+        for (int y = 0; y < height_; y += 4) {
+            const uint32_t* row = pixels_ + static_cast<size_t>(y) * width_;
+            for (int x = 0; x < width_; x += 4, ++seen) {
+                const uint32_t pixel = row[x] & 0xffffff;
+                black += pixel == 0;
+                look.fingerprint = (look.fingerprint ^ pixel) * 1099511628211ull;
+            }
+        }
+        look.blackPerThousand = static_cast<int>(black * 1000 / seen);
+        return look;
+    }
+
+private:
+    xcb_connection_t* x_;
+    xcb_window_t root_;
+    uint16_t width_, height_;
+    int id_ = -1;
+    const uint32_t* pixels_ = nullptr;
+    xcb_shm_seg_t segment_ = 0;
+    bool ok_ = false;
+};
+
+int Shots(xcb_connection_t* x, const xcb_screen_t& screen, unsigned milliseconds) {
+    ScreenShots shots(x, screen);
+    if (!shots.ok()) return 1;
+    std::printf("ready\n");
+    std::fflush(stdout);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    uint64_t last = 0;
+    while (std::chrono::steady_clock::now() < end && shots.Take()) {
+        const ScreenShots::Look look = shots.Looked();
+        if (look.fingerprint != last) std::printf("%d\n", look.blackPerThousand);
+        last = look.fingerprint;
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -173,6 +246,8 @@ int main(int argc, char** argv) {
         result = MapWindow(x, screen, std::string(argv[1]) == "overlay", argv + 2);
     if (argc == 3 && std::string(argv[1]) == "panel")
         result = Panel(x, screen, static_cast<uint16_t>(std::atoi(argv[2])));
+    if (argc == 3 && std::string(argv[1]) == "shots")
+        result = Shots(x, screen, static_cast<unsigned>(std::strtoul(argv[2], nullptr, 10)));
     xcb_disconnect(x);
     return result;
 }
