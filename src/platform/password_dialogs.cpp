@@ -2,8 +2,6 @@
 
 #include <QCursor>
 #include <QDialogButtonBox>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QFont>
 #include <QFormLayout>
 #include <QLabel>
@@ -13,6 +11,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "platform/monitors.h"
 #include "platform/password.h"
 #include "platform/write_failure_box.h"
 
@@ -90,12 +89,7 @@ void PlaceOver(QDialog& dialog, const QWidget* owner) {
     for (const Qt::WindowType flag : {Qt::WindowStaysOnTopHint, Qt::X11BypassWindowManagerHint})
         if (window->windowFlags().testFlag(flag)) dialog.setWindowFlag(flag);
     dialog.adjustSize();
-    QRect area = window->geometry();
-    if (const QScreen* monitor = QGuiApplication::screenAt(QCursor::pos()))
-        if (const QRect shared = area.intersected(monitor->geometry()); !shared.isEmpty()) area = shared;
-    QRect frame(QPoint(), dialog.size());
-    frame.moveCenter(area.center());
-    dialog.move(frame.topLeft());
+    dialog.move(DialogPlace(dialog.size(), window->geometry(), MonitorsNow(*window), QCursor::pos()));
 }
 
 }  // namespace

@@ -2,11 +2,13 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QCursor>
 #include <QWindow>
 #include <algorithm>
 #include <vector>
 
 #include "platform/input_grab.h"
+#include "platform/monitors.h"
 #include "platform/x11_event_watch.h"
 #include "platform/x11_window_stack.h"
 
@@ -99,6 +101,7 @@ void ScreenLock::Keep() {
     KeepOnTop();
     KeepInput();
     KeepFocus();
+    KeepDialogOnAMonitor();
 }
 
 // No window manager unmaps the window; another program that does so ends the grabs too.
@@ -155,6 +158,17 @@ void ScreenLock::KeepFocus() {
 #else
     if (!wanted->isActiveWindow()) wanted->activateWindow();
 #endif
+}
+
+// A monitor taken away, or a screen that shrank, can leave the password dialog where nothing
+// shows it; it goes back onto a monitor that is there, the one the pointer is on.
+void ScreenLock::KeepDialogOnAMonitor() {
+    QWidget* dialog = QApplication::activeModalWidget();
+    if (!dialog || dialog == window_ || !dialog->isVisible()) return;
+    const std::vector<QRect> monitors = MonitorsNow(*window_);
+    if (OnOneMonitor(dialog->geometry(), monitors)) return;
+    const QPoint place = DialogPlace(dialog->size(), window_->geometry(), monitors, QCursor::pos());
+    if (dialog->pos() != place) dialog->move(place);
 }
 
 }  // namespace vorlan

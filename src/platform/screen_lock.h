@@ -2,7 +2,7 @@
 // holds, the window keeps the keyboard and the pointer (taken back whenever they are lost,
 // tried again until they are held), stays mapped and above every window but the program's own
 // (the password dialog), and the keyboard focus stays with the program, so the dialog gets
-// every key typed.
+// every key typed. The dialog stays on a monitor that is there.
 #pragma once
 
 #include <QAbstractNativeEventFilter>
@@ -40,6 +40,7 @@ private:
     void KeepOnTop();
     void KeepInput();
     void KeepFocus();
+    void KeepDialogOnAMonitor();
     void KeepSoon();
 
     QPointer<QWidget> window_;

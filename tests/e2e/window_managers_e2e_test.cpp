@@ -238,6 +238,31 @@ TEST(LockUnderWindowManagers, TheLockFollowsEveryChangeOfTheScreenWhileAPanelFol
     });
 }
 
+// The password dialog is up on the right monitor when that monitor is taken out: the screen
+// shrinks to the left one, the dialog moves onto it, and the password typed there ends the saver.
+TEST(LockUnderWindowManagers, ThePasswordDialogMovesOntoAMonitorThatIsLeft) {
+    WithAndWithoutAWindowManager([](SaverSession& session) {
+        ASSERT_NO_FATAL_FAILURE(SplitIntoMonitors(session, kLayouts[1]));
+        SetPassword(session);
+        StillSaver(session);
+        QProcess& saver = StartLockedSaver(session);
+        session.Move(2800, 500);  // the first move the saver sees is only stored
+        session.Move(2900, 600);
+        const auto dialog = session.x.waitForWindow(kCheckDialog);
+        ASSERT_TRUE(dialog) << "the move did not ask for the password";
+        ASSERT_GE(PlaceOf(session, *dialog).left(), 1920) << "the dialog did not open where the pointer is";
+
+        session.x.run("xrandr", {"--delmonitor", "right"});
+        ASSERT_TRUE(ResizeScreen(session, kOneMonitor)) << "the screen did not shrink";
+        QThread::msleep(1000);
+        const QRect place = PlaceOf(session, *dialog);
+        EXPECT_TRUE(QRect(QPoint(), kOneMonitor).contains(place))
+            << "the dialog stands at " << place.x() << "," << place.y() << ", off the screen that is left";
+        EXPECT_EQ(saver.state(), QProcess::Running);
+        Unlock(session, saver);
+    });
+}
+
 // Play mode is no lock, but it fills every monitor from the start.
 TEST_P(UnderWindowManager, PlayModeFillsTheWholeScreen) {
     OnEachLayout([](SaverSession& session, WindowManager&, const Layout&) {
