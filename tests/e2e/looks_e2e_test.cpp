@@ -3,14 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <QThread>
+#include <optional>
 
 #include "dialogs/form_layout.h"
+#include "lock_probes.h"
 #include "saver_session.h"
+#include "window_manager.h"
 
 namespace vorlan {
 namespace {
 
+using testing::ForeignWindow;
+using testing::kLive;
 using testing::SaverSession;
+using testing::WindowManager;
 
 TEST(SettingsDialogProgram, AClickOnEventTimingsTopArrowThenEnterSavesOneSecondMore) {
     SaverSession session;
@@ -70,30 +76,45 @@ TEST(SaverProgram, TheCreditReadsOnABlackDesktop) {
 
 // From the start of the saver and of play mode the screen shows the desktop, then the saver's
 // picture of it: never a black screen between the two. Pictures of the whole screen taken back to
-// back catch each picture the screen shows, however briefly.
+// back catch each picture the screen shows, however briefly. On a bare X server the desktop is the
+// root's picture; a compositing window manager (xfwm4) shows no picture of the root, so there
+// another program's window fills the screen, as a desktop's does.
 TEST(SaverProgram, TheDesktopsPictureIsTheFirstThingSeenNeverABlackScreen) {
-    SaverSession session(3840, 2160);
-    ASSERT_TRUE(session.x.running());
-    session.SetDesktopPicture();
-    session.Store("PlaneNum", "-1");  // the picture and its credit alone
-    session.Store("EnaTh", " 0");
-    session.Store("DisplayStat", " 0");
-    for (const char* mode : {"/s", "/g"}) {
-        SCOPED_TRACE(mode);
-        QProcess shots;
-        shots.setProcessEnvironment(session.x.environment());
-        shots.start(QStringLiteral(X_PROBE), {"shots", "6000"});
-        ASSERT_TRUE(shots.waitForReadyRead(10000));
-        ASSERT_EQ(shots.readLine().trimmed(), "ready");
-        QProcess& saver = session.Start({mode});
-        ASSERT_TRUE(session.x.waitForWindow("^Screen saver$"));
-        ASSERT_TRUE(shots.waitForFinished(30000));
-        // The share of black in each picture seen, in thousandths: the desktop's first.
-        const QList<QByteArray> black = shots.readAllStandardOutput().trimmed().split('\n');
-        ASSERT_GE(black.size(), 2) << "the saver's picture never showed";
-        for (const QByteArray& share : black) EXPECT_LT(share.toInt(), 500) << "a mostly black screen showed";
-        session.x.run("xdotool", {"key", "Escape"});
-        EXPECT_TRUE(session.EndedWithStatus0(saver));
+    for (const char* manager : {"", "xfwm4"}) {
+        SCOPED_TRACE(*manager ? manager : "no window manager");
+        SaverSession session(3840, 2160);
+        ASSERT_TRUE(session.x.running());
+        std::optional<WindowManager> compositor;
+        std::optional<ForeignWindow> desktop;
+        if (*manager) {
+            ASSERT_TRUE(compositor.emplace(session.x, manager).running()) << manager << " did not start";
+            desktop.emplace(session, "window", QRect(0, 0, session.x.width(), session.x.height()));
+            ASSERT_FALSE(desktop->id().isEmpty());
+            for (int look = 0; look < 20 && session.Screenshot().pixel(1920, 1080) != kLive; ++look)
+                QThread::msleep(100);
+        } else {
+            session.SetDesktopPicture();
+        }
+        session.Store("PlaneNum", "-1");  // the picture and its credit alone
+        session.Store("EnaTh", " 0");
+        session.Store("DisplayStat", " 0");
+        for (const char* mode : {"/s", "/g"}) {
+            SCOPED_TRACE(mode);
+            QProcess shots;
+            shots.setProcessEnvironment(session.x.environment());
+            shots.start(QStringLiteral(X_PROBE), {"shots", "6000"});
+            ASSERT_TRUE(shots.waitForReadyRead(10000));
+            ASSERT_EQ(shots.readLine().trimmed(), "ready");
+            QProcess& saver = session.Start({mode});
+            ASSERT_TRUE(session.x.waitForWindow("^Screen saver$"));
+            ASSERT_TRUE(shots.waitForFinished(30000));
+            // The share of black in each picture seen, in thousandths: the desktop's first.
+            const QList<QByteArray> black = shots.readAllStandardOutput().trimmed().split('\n');
+            ASSERT_GE(black.size(), 2) << "the saver's picture never showed";
+            for (const QByteArray& share : black) EXPECT_LT(share.toInt(), 500) << "a mostly black screen showed";
+            session.x.run("xdotool", {"key", "Escape"});
+            EXPECT_TRUE(session.EndedWithStatus0(saver));
+        }
     }
 }
 
