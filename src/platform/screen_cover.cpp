@@ -13,21 +13,14 @@ namespace {
 bool SamePlace(const xcb_rectangle_t& a, const xcb_rectangle_t& b) {
     return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
 }
-
-xcb_window_t IdOf(QWidget& window) { return static_cast<xcb_window_t>(window.winId()); }
 #endif
 
 }  // namespace
 
-ScreenCover::ScreenCover(QWidget& window) : window_(&window) {
+ScreenCover::ScreenCover(QWidget& window) : window_(&window), watch_(kWatchMs, [this] { Cover(); }) {
     // Kept on top as well where the window system knows no bypass (Windows).
     window.setWindowFlags(window.windowFlags() | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint |
                           Qt::WindowStaysOnTopHint);
-    watch_.setInterval(kWatchMs);
-    connect(&watch_, &QTimer::timeout, this, &ScreenCover::Cover);
-    soon_.setSingleShot(true);
-    soon_.setInterval(0);
-    connect(&soon_, &QTimer::timeout, this, &ScreenCover::Cover);
 }
 
 void ScreenCover::Show() {
@@ -46,7 +39,7 @@ void ScreenCover::Show() {
     }
 #endif
     Cover();
-    watch_.start();
+    watch_.Start();
 }
 
 // Every source that tells of a change of the screen: the root's new size and the window's own
@@ -58,22 +51,18 @@ void ScreenCover::FollowTheScreen() {
     events_.Watch(IdOf(*window_), XCB_EVENT_MASK_STRUCTURE_NOTIFY);
     events_.WatchScreenChanges();
 #endif
-    connect(&events_, &X11EventWatch::Heard, this, &ScreenCover::CoverSoon);
+    connect(&events_, &X11EventWatch::Heard, &watch_, &CheckTimer::Soon);
     connect(qGuiApp, &QGuiApplication::screenAdded, this, [this](const QScreen* screen) {
         FollowScreen(screen);
-        CoverSoon();
+        watch_.Soon();
     });
-    connect(qGuiApp, &QGuiApplication::screenRemoved, this, &ScreenCover::CoverSoon);
+    connect(qGuiApp, &QGuiApplication::screenRemoved, &watch_, &CheckTimer::Soon);
     for (const QScreen* screen : QGuiApplication::screens()) FollowScreen(screen);
 }
 
 void ScreenCover::FollowScreen(const QScreen* screen) {
-    connect(screen, &QScreen::geometryChanged, this, &ScreenCover::CoverSoon);
-    connect(screen, &QScreen::virtualGeometryChanged, this, &ScreenCover::CoverSoon);
-}
-
-void ScreenCover::CoverSoon() {
-    if (!soon_.isActive()) soon_.start();
+    connect(screen, &QScreen::geometryChanged, &watch_, &CheckTimer::Soon);
+    connect(screen, &QScreen::virtualGeometryChanged, &watch_, &CheckTimer::Soon);
 }
 
 void ScreenCover::Cover() {

@@ -5,9 +5,9 @@
 
 #include <QObject>
 #include <QPointer>
-#include <QTimer>
 #include <QWidget>
 
+#include "platform/check_timer.h"
 #include "platform/x11_event_watch.h"
 
 class QScreen;
@@ -30,14 +30,12 @@ public:
 private:
     void FollowTheScreen();
     void FollowScreen(const QScreen* screen);
-    void CoverSoon();
     // Puts the window back over the whole screen, should it stand anywhere else.
     void Cover();
 
     QPointer<QWidget> window_;
     X11EventWatch events_;
-    QTimer watch_;
-    QTimer soon_;
+    CheckTimer watch_;
 };
 
 }  // namespace vorlan

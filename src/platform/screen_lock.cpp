@@ -41,19 +41,11 @@ std::vector<xcb_window_t> OwnTopLevels(xcb_connection_t* x) {
             own.push_back(TopLevelOf(x, static_cast<xcb_window_t>(window->winId())));
     return own;
 }
-
-xcb_window_t IdOf(const QWidget& widget) { return static_cast<xcb_window_t>(widget.winId()); }
 #endif
 
 }  // namespace
 
-ScreenLock::ScreenLock(QWidget& window) : window_(&window) {
-    watch_.setInterval(kWatchMs);
-    connect(&watch_, &QTimer::timeout, this, &ScreenLock::Keep);
-    soon_.setSingleShot(true);
-    soon_.setInterval(0);
-    connect(&soon_, &QTimer::timeout, this, &ScreenLock::Keep);
-}
+ScreenLock::ScreenLock(QWidget& window) : window_(&window), watch_(kWatchMs, [this] { Keep(); }) {}
 
 ScreenLock::~ScreenLock() { Release(); }
 
@@ -64,30 +56,25 @@ void ScreenLock::Hold() {
 #ifdef VORLAN_HAVE_XCB
     topLevels_->Watch(topLevels_->root(), XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY);
 #endif
-    connect(topLevels_.get(), &X11EventWatch::Heard, this, &ScreenLock::KeepSoon);
+    connect(topLevels_.get(), &X11EventWatch::Heard, &watch_, &CheckTimer::Soon);
     QCoreApplication::instance()->installNativeEventFilter(this);
-    watch_.start();
+    watch_.Start();
     Keep();
 }
 
 void ScreenLock::Release() {
     if (!holding_) return;
     holding_ = false;
-    watch_.stop();
-    soon_.stop();
+    watch_.Stop();
     QCoreApplication::instance()->removeNativeEventFilter(this);
     topLevels_.reset();
     if (window_ && window_->windowHandle()) ReleaseInput(*window_->windowHandle());
 }
 
-void ScreenLock::KeepSoon() {
-    if (!soon_.isActive()) soon_.start();
-}
-
 bool ScreenLock::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
 #ifdef VORLAN_HAVE_XCB
     if (eventType != "xcb_generic_event_t" || !holding_) return false;
-    if (IsInputOrMapChange(*static_cast<const xcb_generic_event_t*>(message))) KeepSoon();
+    if (IsInputOrMapChange(*static_cast<const xcb_generic_event_t*>(message))) watch_.Soon();
 #else
     Q_UNUSED(eventType);
     Q_UNUSED(message);

@@ -8,9 +8,10 @@
 #include <QAbstractNativeEventFilter>
 #include <QObject>
 #include <QPointer>
-#include <QTimer>
 #include <QWidget>
 #include <memory>
+
+#include "platform/check_timer.h"
 
 namespace vorlan {
 
@@ -41,11 +42,9 @@ private:
     void KeepInput();
     void KeepFocus();
     void KeepDialogOnAMonitor();
-    void KeepSoon();
 
     QPointer<QWidget> window_;
-    QTimer watch_;
-    QTimer soon_;
+    CheckTimer watch_;
     bool holding_ = false;
     // The root's children: mapped, raised, moved by other programs.
     std::unique_ptr<X11EventWatch> topLevels_;

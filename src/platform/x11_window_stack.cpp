@@ -1,9 +1,12 @@
 #include "platform/x11_window_stack.h"
 
 #ifdef VORLAN_HAVE_XCB
+#include <QWidget>
 #include <algorithm>
 
 namespace vorlan {
+
+xcb_window_t IdOf(const QWidget& widget) { return static_cast<xcb_window_t>(widget.winId()); }
 
 xcb_window_t TopLevelOf(xcb_connection_t* x, xcb_window_t window) {
     constexpr int kDeepest = 32;  // frames in frames; far more than any window manager makes

@@ -9,7 +9,12 @@
 #include <optional>
 #include <vector>
 
+class QWidget;
+
 namespace vorlan {
+
+// The X window of a widget's native window.
+xcb_window_t IdOf(const QWidget& widget);
 
 // The top-level window that holds the window: the window itself, or the frame a window
 // manager put it in; none when the window is gone.
