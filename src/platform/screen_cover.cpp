@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <cstdlib>
 
 #include "platform/x11_window_stack.h"
 
@@ -12,6 +13,31 @@ namespace {
 #ifdef VORLAN_HAVE_XCB
 bool SamePlace(const xcb_rectangle_t& a, const xcb_rectangle_t& b) {
     return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+}
+
+// The window's background becomes a copy, held by the server, of the whole screen as it shows
+// now. Black where the server cannot hold one.
+void PaintWithTheScreenAsItIs(xcb_connection_t* x, const xcb_screen_t& screen, xcb_window_t window) {
+    const ReplyOf geometry{xcb_get_geometry_reply(x, xcb_get_geometry(x, window), nullptr)};
+    const std::optional<xcb_rectangle_t> root = GeometryOf(x, screen.root);
+    const xcb_pixmap_t picture = xcb_generate_id(x);
+    xcb_generic_error_t* refused =
+        geometry && root && geometry->depth == screen.root_depth
+            ? xcb_request_check(x, xcb_create_pixmap_checked(x, screen.root_depth, picture, screen.root, root->width,
+                                                             root->height))
+            : nullptr;
+    if (!geometry || !root || geometry->depth != screen.root_depth || refused) {
+        std::free(refused);
+        xcb_change_window_attributes(x, window, XCB_CW_BACK_PIXEL, &screen.black_pixel);
+        return;
+    }
+    const xcb_gcontext_t gc = xcb_generate_id(x);
+    const uint32_t throughWindows = XCB_SUBWINDOW_MODE_INCLUDE_INFERIORS;
+    xcb_create_gc(x, gc, picture, XCB_GC_SUBWINDOW_MODE, &throughWindows);
+    xcb_copy_area(x, screen.root, picture, gc, 0, 0, 0, 0, root->width, root->height);
+    xcb_change_window_attributes(x, window, XCB_CW_BACK_PIXMAP, &picture);
+    xcb_free_gc(x, gc);
+    xcb_free_pixmap(x, picture);  // the window keeps it as long as it needs it
 }
 #endif
 
@@ -26,18 +52,15 @@ ScreenCover::ScreenCover(QWidget& window) : window_(&window), watch_(kWatchMs, [
 void ScreenCover::Show() {
     if (!window_) return;
     FollowTheScreen();
-    window_->show();
 #ifdef VORLAN_HAVE_XCB
-    // Black from now on, so what a grown screen uncovers shows black until the window paints it,
-    // never what was on the screen before. Not sooner: the server would clear the whole window to
-    // black when it maps it, and the desktop's picture would follow a black screen.
-    if (xcb_connection_t* x = X11Connection()) {
-        if (const xcb_screen_t* screen = DisplayScreen(x)) {
-            xcb_change_window_attributes(x, IdOf(*window_), XCB_CW_BACK_PIXEL, &screen->black_pixel);
-            xcb_flush(x);
-        }
-    }
+    // Whatever the server paints of the window by itself, before the program paints it, shows the
+    // desktop as it was when the saver came: at the map, when a compositing manager lets go of the
+    // window (it unmaps and maps it again), and where a grown screen uncovers more of it. Never
+    // black, never what shows on the screen later.
+    if (xcb_connection_t* x = X11Connection())
+        if (const xcb_screen_t* screen = DisplayScreen(x)) PaintWithTheScreenAsItIs(x, *screen, IdOf(*window_));
 #endif
+    window_->show();
     Cover();
     watch_.Start();
 }

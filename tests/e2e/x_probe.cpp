@@ -9,9 +9,10 @@
 //   x_probe overlay X Y W H    the same, as a pop-up that no window manager handles (override-redirect)
 //   x_probe panel H        a desktop panel: a dark blue dock H pixels high along the bottom of the
 //                          screen, moved and sized to the root's new size each time it changes; prints its id
-//   x_probe shots MS       takes pictures of the whole screen back to back (MIT-SHM) for MS milliseconds after
-//                          printing "ready"; prints the share of black pixels, in thousandths, of the first
-//                          picture and of each one that differs from the picture before it
+//   x_probe shots MS       takes pictures of the whole screen back to back (MIT-SHM) after printing "ready",
+//                          for MS milliseconds or until its input ends; prints the share of black pixels, in
+//                          thousandths, of the first picture and of each one that differs from the picture before it
+#include <poll.h>
 #include <sys/shm.h>
 #include <xcb/shm.h>
 #include <xcb/xcb.h>
@@ -212,6 +213,12 @@ private:
     bool ok_ = false;
 };
 
+// Whether standard input has ended (or has something to read): the one who started the probe is done.
+bool InputEnded() {
+    pollfd input{STDIN_FILENO, POLLIN, 0};
+    return poll(&input, 1, 0) > 0;
+}
+
 int Shots(xcb_connection_t* x, const xcb_screen_t& screen, unsigned milliseconds) {
     ScreenShots shots(x, screen);
     if (!shots.ok()) return 1;
@@ -219,9 +226,12 @@ int Shots(xcb_connection_t* x, const xcb_screen_t& screen, unsigned milliseconds
     std::fflush(stdout);
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
     uint64_t last = 0;
-    while (std::chrono::steady_clock::now() < end && shots.Take()) {
+    while (std::chrono::steady_clock::now() < end && !InputEnded() && shots.Take()) {
         const ScreenShots::Look look = shots.Looked();
-        if (look.fingerprint != last) std::printf("%d\n", look.blackPerThousand);
+        if (look.fingerprint != last) {
+            std::printf("%d\n", look.blackPerThousand);
+            std::fflush(stdout);
+        }
         last = look.fingerprint;
     }
     return 0;
