@@ -1,12 +1,18 @@
 #include <QApplication>
 
+#include "app/report_process.h"
 #include "app/startup.h"
 #include "platform/process_exit.h"
 #include "platform/registry_file.h"
+#include "shell/statistics_report.h"
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     application.setApplicationName(QStringLiteral("vorlan"));
+    if (const std::optional<std::string> report = vorlan::TakeReportToShow()) {
+        vorlan::ShowStatisticsReport(*report);
+        vorlan::EndProcess(0);
+    }
 
     std::vector<std::string> arguments;
     for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);

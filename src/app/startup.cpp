@@ -7,6 +7,7 @@
 
 #include <cstdio>
 
+#include "app/report_process.h"
 #include "dialogs/form_layout.h"
 #include "dialogs/ssconfig.h"
 #include "platform/desktop_capture.h"
@@ -71,8 +72,12 @@ int Startup::Main(const std::vector<std::string>& arguments) {
 bool Startup::ShowsFrames(char mode) { return mode == 'p' || mode == 's' || mode == 'g'; }
 
 void Startup::ClosingSteps() {
-    if (form_ && !termination_.received() && ReportIsDue(session, settings))
-        ShowStatisticsReport(StatisticsReport(session, settings, form_->JetTallies(), std::chrono::system_clock::now()));
+    if (!form_ || termination_.received() || !ReportIsDue(session, settings)) return;
+    const std::string report = StatisticsReport(session, settings, form_->JetTallies(), std::chrono::system_clock::now());
+    // The process an idle hook started for the lock ends with the lock: the hook waits for it
+    // before it can lock again.
+    if (lockEnded_ && ShowReportInAProcessOfItsOwn(report)) return;
+    ShowStatisticsReport(report);
 }
 
 void Startup::RunSettingsDialog() {
@@ -141,6 +146,7 @@ void Startup::RunSaver() {
     ShowModal(*form);
     SetIsRunning("0");
     form_ = std::move(form);
+    lockEnded_ = true;
 }
 
 void Startup::RunPlay() {

@@ -55,6 +55,8 @@ private:
     std::unique_ptr<SSForm> form_;
     // The saver window while its modal show runs.
     SSForm* shown_ = nullptr;
+    // The session was a lock ("s"), now over.
+    bool lockEnded_ = false;
     // A signal from outside ends the session as an unload without the gate, and no report waits.
     TerminationSignals termination_;
 };

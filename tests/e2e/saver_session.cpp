@@ -43,25 +43,44 @@ std::string SaverSession::Stored(const std::string& name, const char* key) {
     return registry.GetRegValue(HKEY_CURRENT_USER, key, name, "<missing>").text();
 }
 
-QProcess& SaverSession::Start(const QStringList& arguments) {
+namespace {
+
+QProcessEnvironment NoSound() {
     QProcessEnvironment noSound;
     noSound.insert("PULSE_SERVER", "unix:/nonexistent");  // no sound device unless a test brings one
-    return Start(arguments, noSound);
+    return noSound;
 }
 
+}  // namespace
+
+QProcess& SaverSession::Start(const QStringList& arguments) { return Start(arguments, NoSound()); }
+
 QProcess& SaverSession::Start(const QStringList& arguments, const QProcessEnvironment& extra) {
-    auto process = std::make_unique<QProcess>();
+    return Launch(ProgramPath(), arguments, extra);
+}
+
+QProcess& SaverSession::StartBeside(const QString& program, const QStringList& arguments) {
+    return Launch(program, arguments, NoSound());
+}
+
+QProcessEnvironment SaverSession::ProgramEnvironment(const QProcessEnvironment& extra) const {
     QProcessEnvironment environment = x.environment();
     environment.insert("VORLAN_REGISTRY", QString::fromStdString(file.path().string()));
     environment.insert(extra);
     for (const QString& name : removedVariables) environment.remove(name);
-    process->setProcessEnvironment(environment);
+    return environment;
+}
+
+QProcess& SaverSession::Launch(const QString& program, const QStringList& arguments,
+                               const QProcessEnvironment& extra) {
+    auto process = std::make_unique<QProcess>();
+    process->setProcessEnvironment(ProgramEnvironment(extra));
     if (!workingFolder.isEmpty()) process->setWorkingDirectory(workingFolder);
     process->setProcessChannelMode(keepErrors ? QProcess::SeparateChannels : QProcess::ForwardedErrorChannel);
     if (launcher.isEmpty())
-        process->start(ProgramPath(), arguments);
+        process->start(program, arguments);
     else
-        process->start(launcher.front(), launcher.mid(1) + QStringList{ProgramPath()} + arguments);
+        process->start(launcher.front(), launcher.mid(1) + QStringList{program} + arguments);
     process->waitForStarted();
     processes_.push_back(std::move(process));
     return *processes_.back();

@@ -35,6 +35,9 @@ public:
     QProcess& Start(const QStringList& arguments);
     // The same, with these variables added (a sound server to play to, say).
     QProcess& Start(const QStringList& arguments, const QProcessEnvironment& extra);
+    // Starts another program in the environment the program gets (an idle hook that starts the
+    // program itself, say); it is stopped when the session ends.
+    QProcess& StartBeside(const QString& program, const QStringList& arguments);
     bool Ended(QProcess& process, int timeoutMs = 10000);
     // The same, and it exited normally with status 0.
     bool EndedWithStatus0(QProcess& process);
@@ -68,6 +71,9 @@ public:
     Registry registry{file};
 
 private:
+    QProcessEnvironment ProgramEnvironment(const QProcessEnvironment& extra) const;
+    QProcess& Launch(const QString& program, const QStringList& arguments, const QProcessEnvironment& extra);
+
     std::vector<std::unique_ptr<QProcess>> processes_;
 };
 
