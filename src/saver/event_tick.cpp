@@ -1,5 +1,4 @@
 // The event tick: lightning with thunder, a formation, or a turn of the whole squadron.
-#include <QCoreApplication>
 
 #include "core/numbers.h"
 #include "core/session.h"
@@ -33,7 +32,7 @@ void SSForm::Eventer_Timer() {
         case SkyEvent::None: RollEvent(); break;
     }
     SetInterval(Eventer, RearmInterval(random->Rnd(), settings_.EventInt));
-    QCoreApplication::processEvents();
+    YieldToPendingEvents();
 }
 
 void SSForm::RollEvent() { EventState = static_cast<float>(IntegerPart(random->Rnd() * 10.0)); }

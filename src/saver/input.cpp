@@ -1,5 +1,6 @@
 // The saver window's input: the ways out, and the keys that play.
 #include <QKeyEvent>
+#include <QMetaObject>
 #include <QMouseEvent>
 #include <cmath>
 
@@ -93,8 +94,15 @@ void SSForm::Form_KeyDown(int16_t key) {
     }
 }
 
-// Asks the password gate and closes the window when it lets the user go.
+// Asks the password gate and closes the window when it lets the user go. The password dialog runs
+// a loop of its own: opened from a tick's yield, it would hold that tick, and its timer, until it
+// closed, and the jets would stop behind it. It opens once the tick is over.
 void SSForm::LeaveThroughGate() {
+    if (unloaded_) return;
+    if (yielding_ > 0) {
+        QMetaObject::invokeMethod(this, &SSForm::LeaveThroughGate, Qt::QueuedConnection);
+        return;
+    }
     if (services_.VerifyPassword(this)) Unload();
     ApplyCursor();
 }

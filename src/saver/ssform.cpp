@@ -121,8 +121,15 @@ void SSForm::Movement_Timer() {
     inTick_ = true;
     const FrameChange& change = world.DrawFrame();
     Attempt("Showing the frame", [&] { ShowFrame(change); });
-    QCoreApplication::processEvents();
+    YieldToPendingEvents();
     inTick_ = false;
+}
+
+// A tick ends by letting the events waiting now be handled.
+void SSForm::YieldToPendingEvents() {
+    ++yielding_;
+    QCoreApplication::processEvents();
+    --yielding_;
 }
 
 void SSForm::FrameStepFailed(const char* step, const std::exception& failure) { LogFailure(step, failure); }

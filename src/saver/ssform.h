@@ -99,6 +99,7 @@ private:
     // The load and unload steps and the frame tick (ssform.cpp).
     void Form_Load();
     void Form_Unload();
+    void YieldToPendingEvents();
     void ShowFrame(const FrameChange& change);
     void ShowOnWindow(const std::vector<BlitRect>& rects);
     bool PutOnWindow(const std::vector<BlitRect>& rects);
@@ -151,6 +152,7 @@ private:
     SystemServices& services_;
     bool unloaded_ = false;
     bool inTick_ = false;
+    int yielding_ = 0;  // ticks in their yield to pending events, one inside another
     bool afterDoubleClick_ = false;
 };
 

@@ -256,5 +256,45 @@ TEST(LockProgram, EndsInOrderOnTheSignalsThatEndASession) {
     }
 }
 
+// The pixels that differ between two pictures of the screen outside a rectangle.
+int DifferingOutside(const QImage& before, const QImage& after, const QRect& place) {
+    if (before.size() != after.size()) return 0;
+    int differing = 0;
+    for (int y = 0; y < before.height(); ++y)
+        for (int x = 0; x < before.width(); ++x)
+            differing += !place.contains(x, y) && before.pixel(x, y) != after.pixel(x, y);
+    return differing;
+}
+
+// The jets fly on behind the password dialog each time it is asked for, by the mouse or by Esc,
+// whenever the request reaches the saver: also while a frame is being shown.
+TEST(LockProgram, TheJetsFlyBehindThePasswordDialogEachTime) {
+    SaverSession session(1920, 1080);
+    SetPassword(session);
+    session.Store("PlaneNum", " 8");
+    session.Store("EnaTh", " 0");
+    QProcess& saver = StartLockedSaver(session);
+    for (int asked = 0; asked < 12; ++asked) {
+        SCOPED_TRACE(asked);
+        if (asked % 2 == 0) {
+            session.Move(250 + 100 * asked, 300);  // the first move the saver sees is only stored
+            session.Move(300 + 100 * asked, 350);
+        } else {
+            session.x.run("xdotool", {"key", "Escape"});
+        }
+        const auto check = session.x.waitForWindow(kCheckDialog);
+        ASSERT_TRUE(check) << "the password was not asked for";
+        const QRect dialog = PlaceOf(session, *check).adjusted(-4, -4, 4, 4);
+        const QImage first = session.Screenshot();
+        bool flew = false;
+        for (int look = 0; look < 20 && !flew; ++look) flew = DifferingOutside(first, session.Screenshot(), dialog) > 200;
+        EXPECT_TRUE(flew) << "the jets stood still behind the password dialog";
+        session.x.run("xdotool", {"key", "Escape"});  // cancelled: the saver runs on
+        for (int look = 0; look < 50 && session.x.waitForWindow(kCheckDialog, 0); ++look) QThread::msleep(100);
+        ASSERT_FALSE(session.x.waitForWindow(kCheckDialog, 0)) << "Esc did not cancel the dialog";
+    }
+    Unlock(session, saver);
+}
+
 }  // namespace
 }  // namespace vorlan

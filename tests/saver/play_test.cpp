@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <cmath>
 #include <optional>
 #include <ostream>
@@ -393,6 +395,47 @@ TEST_F(ShowingSaver, EveryTickShowsTheWholeFrame) {
     }
     EXPECT_NE(WinDisp(*form), desktop);  // marks were left on the way
     EXPECT_NE(Screen(*form), desktop);
+}
+
+// The jets' places, to tell whether they flew.
+std::vector<std::pair<int16_t, int16_t>> JetPlaces(World& world) {
+    std::vector<std::pair<int16_t, int16_t>> places;
+    for (int i = 0; i <= world.LastInPlay(); ++i) places.emplace_back(world.Planes[i].X, world.Planes[i].Y);
+    return places;
+}
+
+// However the mouse or a key reaches the gate, also in the yield that ends a frame tick, the frame
+// ticks go on while the password dialog is up: the jets fly behind it.
+TEST_F(ShowingSaver, TheJetsFlyBehindThePasswordDialog) {
+    SetScreen(1024, 768);
+    settings.ScreenSaveUsePassword = 1;  // and the password given is always wrong
+    auto form = SaverRig::Load(kSaverMode, std::make_unique<ClockRandom>(5u), LoadPictureHolders());
+    world(*form).InitTables();
+    form->Init_light();
+    for (Surface* surface : {&WinDisp(*form), &WinDispDC(*form), &Screen(*form)}) *surface = Surface(1024, 768);
+    SSForm::SetInterval(Movement(*form), 10);
+    bool flewMeanwhile = false;
+    services.whileChecking = [&] {  // the dialog's own loop, until the jets move or a while has passed
+        const auto before = JetPlaces(world(*form));
+        QElapsedTimer clock;
+        clock.start();
+        while (!flewMeanwhile && clock.elapsed() < 3000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            flewMeanwhile = JetPlaces(world(*form)) != before;
+        }
+    };
+    // A move that is only stored, then one six pixels on; both wait to be handled when the tick yields.
+    for (const QPointF at : {QPointF(100, 100), QPointF(106, 100)})
+        QCoreApplication::postEvent(form.get(), new QMouseEvent(QEvent::MouseMove, at, at, Qt::NoButton,
+                                                                Qt::NoButton, Qt::NoModifier));
+    form->Movement_Timer();
+    QElapsedTimer clock;
+    clock.start();
+    while (services.checks == 0 && clock.elapsed() < 3000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    ASSERT_EQ(services.checks, 1) << "the move did not ask for the password";
+    EXPECT_TRUE(flewMeanwhile) << "the jets stood still while the password was asked for";
+    EXPECT_FALSE(form->unloaded());
+    EXPECT_EQ(session.RunMode, kSaverMode);
 }
 
 }  // namespace

@@ -22,6 +22,7 @@ public:
         : SystemServices(session, settings,
                          [this](QWidget*) {
                              ++checks;
+                             if (whileChecking) whileChecking();
                              return passwordRight;
                          },
                          nullptr) {}
@@ -36,6 +37,7 @@ public:
     std::vector<std::string> requests;  // name|flags with the cursor and the saver flag at the time
     int checks = 0;                     // password checks asked for
     bool passwordRight = false;
+    std::function<void()> whileChecking;  // what happens while the check is on screen
 };
 
 class SaverRig {
