@@ -2,11 +2,13 @@
 
 #include "app/report_process.h"
 #include "app/startup.h"
+#include "platform/environment_folders.h"
 #include "platform/process_exit.h"
 #include "platform/registry_file.h"
 #include "shell/statistics_report.h"
 
 int main(int argc, char* argv[]) {
+    vorlan::ForgetRelativeFolders();
     QApplication application(argc, argv);
     application.setApplicationName(QStringLiteral("vorlan"));
     if (const std::optional<std::string> report = vorlan::TakeReportToShow()) {

@@ -8,6 +8,7 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/environment_folders.h"
 #include "platform/file_lock.h"
 #include "platform/regular_file.h"
 #include "platform/whole_file.h"
@@ -28,15 +29,6 @@ constexpr long kErrorBadPathname = 161;
 const char* NonEmptyEnv(const char* name) {
     const char* value = std::getenv(name);
     return value && *value ? value : nullptr;
-}
-
-// A folder named by the environment, taken only when absolute: a relative one would put the
-// settings in whatever folder the program started in, so it counts as unset (as the XDG base
-// directory rules have it).
-std::optional<fs::path> FolderFromEnv(const char* name) {
-    const char* value = NonEmptyEnv(name);
-    if (!value || !fs::path(value).is_absolute()) return std::nullopt;
-    return fs::path(value);
 }
 
 // The user's home folder as the user database has it; nothing when it has none for the user.
@@ -62,11 +54,11 @@ RegistryFile::RegistryFile(std::filesystem::path path) : path_(std::move(path)) 
 std::filesystem::path RegistryFile::DefaultPath() {
     if (const char* file = NonEmptyEnv("VORLAN_REGISTRY")) return file;
     const fs::path inConfig = fs::path("vorlan") / "registry.reg";
-    if (const std::optional<fs::path> config = FolderFromEnv("XDG_CONFIG_HOME")) return *config / inConfig;
+    if (const std::optional<fs::path> config = FolderFromEnvironment("XDG_CONFIG_HOME")) return *config / inConfig;
 #ifdef _WIN32
-    if (const std::optional<fs::path> appData = FolderFromEnv("APPDATA")) return *appData / inConfig;
+    if (const std::optional<fs::path> appData = FolderFromEnvironment("APPDATA")) return *appData / inConfig;
 #endif
-    if (const std::optional<fs::path> home = FolderFromEnv("HOME")) return *home / ".config" / inConfig;
+    if (const std::optional<fs::path> home = FolderFromEnvironment("HOME")) return *home / ".config" / inConfig;
     if (const std::optional<fs::path> home = HomeOfUser()) return *home / ".config" / inConfig;
     return {};  // not the folder the program runs in, which belongs to nobody's settings
 }

@@ -420,13 +420,14 @@ TEST(RegistryFileProgram, WithoutHomeInTheEnvironmentTheSaverWritesNothingWhereI
 }
 
 // A relative XDG_CONFIG_HOME or HOME names no folder of the user's: the saver keeps its file where
-// it would without it, never below the folder it started in.
+// it would without it, and neither it nor a library in it (the sound server's client, which looks
+// for its server below XDG_CONFIG_HOME without XDG_RUNTIME_DIR) writes below the folder it started in.
 TEST(RegistryFileProgram, ARelativeConfigOrHomeFolderWritesNothingWhereTheSaverStarted) {
     {
-        SCOPED_TRACE("a relative XDG_CONFIG_HOME, HOME a folder");
+        SCOPED_TRACE("a relative XDG_CONFIG_HOME, HOME a folder, no XDG_RUNTIME_DIR");
         SaverSession session;
         const testing::TempDir home, startedIn;
-        session.removedVariables = {"VORLAN_REGISTRY"};
+        session.removedVariables = {"VORLAN_REGISTRY", "XDG_RUNTIME_DIR", "PULSE_SERVER"};
         QProcessEnvironment folders;
         folders.insert("XDG_CONFIG_HOME", "rel");
         folders.insert("HOME", QString::fromStdString(home.path().string()));

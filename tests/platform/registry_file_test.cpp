@@ -1,3 +1,4 @@
+#include "platform/environment_folders.h"
 #include "platform/registry_file.h"
 
 #include <gtest/gtest.h>
@@ -861,6 +862,29 @@ TEST(RegistryFileDefaultPath, ComesFromTheEnvironmentElseTheUserDatabase) {
         const EnvironmentOverride config("XDG_CONFIG_HOME", c.config);
         const EnvironmentOverride home("HOME", c.home);
         EXPECT_EQ(RegistryFile::DefaultPath(), fs::path(c.expected)) << c.expected;
+    }
+}
+
+// A relative folder leaves the process's environment, for every library in it; the others stay.
+TEST(ForgetRelativeFolders, TakesOutOfTheEnvironmentOnlyTheFoldersThatAreRelative) {
+    const struct {
+        const char* name;
+        const char* value;
+        bool kept;
+    } cases[] = {
+        {"HOME", "/home/u", true},          {"XDG_CONFIG_HOME", "rel", false},
+        {"XDG_DATA_HOME", "./data", false}, {"XDG_CACHE_HOME", "/var/cache/u", true},
+        {"XDG_RUNTIME_DIR", "~/run", false}, {"XDG_STATE_HOME", "", true},
+    };
+    std::vector<std::unique_ptr<EnvironmentOverride>> overrides;
+    for (const auto& c : cases) overrides.push_back(std::make_unique<EnvironmentOverride>(c.name, c.value));
+    ForgetRelativeFolders();
+    for (const auto& c : cases) {
+        const char* now = std::getenv(c.name);
+        EXPECT_EQ(now != nullptr, c.kept) << c.name;
+        if (c.kept && now) {
+            EXPECT_STREQ(now, c.value) << c.name;
+        }
     }
 }
 
