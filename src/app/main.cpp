@@ -2,6 +2,7 @@
 
 #include "app/report_process.h"
 #include "app/startup.h"
+#include "platform/display_connection.h"
 #include "platform/environment_folders.h"
 #include "platform/process_exit.h"
 #include "platform/registry_file.h"
@@ -9,8 +10,8 @@
 
 int main(int argc, char* argv[]) {
     vorlan::ForgetRelativeFolders();
-    QApplication application(argc, argv);
-    application.setApplicationName(QStringLiteral("vorlan"));
+    const std::unique_ptr<QApplication> application = vorlan::ConnectToTheDisplay(argc, argv);
+    application->setApplicationName(QStringLiteral("vorlan"));
     if (const std::optional<std::string> report = vorlan::TakeReportToShow()) {
         vorlan::ShowStatisticsReport(*report);
         vorlan::EndProcess(0);

@@ -7,6 +7,7 @@
 #include <QUdpSocket>
 
 #include "platform/password.h"
+#include "lock_probes.h"
 #include "saver_session.h"
 
 namespace vorlan {
@@ -217,6 +218,39 @@ TEST(SaverProgram, TellsEachEnabledPartnerThatItLeaves) {
     };
     EXPECT_EQ(received(partner0), QStringList{"E"});
     EXPECT_EQ(received(partner3), QStringList{"E"});
+}
+
+// Without a connection to its display the program says so in one line that names the display, and
+// ends with status 1: a display nobody serves, and one whose server has no client slot left.
+TEST(SaverProgram, WithoutItsDisplayItSaysWhichAndEndsWithStatus1) {
+    SaverSession session({"-maxclients", "64"});
+    ASSERT_TRUE(session.x.running());
+    testing::ProbeWindow filler(session, {"fill"});
+    ASSERT_EQ(filler.id(), "full") << "the server's client slots could not be filled";
+    const struct {
+        const char* what;
+        QString display;
+        QString said;
+    } cases[] = {
+        {"every client slot taken", session.x.display(),
+         "Cannot connect to the X display \"%1\": Maximum number of clients reached."},
+        {"no server there", ":9999", "Cannot connect to the X display \"%1\"."},
+    };
+    for (const auto& c : cases) {
+        for (const char* mode : {"/s", "/g", "/c"}) {
+            SCOPED_TRACE(std::string(c.what) + " " + mode);
+            session.keepErrors = true;
+            QProcessEnvironment display;
+            display.insert("DISPLAY", c.display);
+            display.insert("PULSE_SERVER", "unix:/nonexistent");
+            QProcess& program = session.Start({mode}, display);
+            ASSERT_TRUE(session.Ended(program));
+            EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+            EXPECT_EQ(program.exitCode(), 1);
+            const std::string said = program.readAllStandardError().trimmed().toStdString();
+            EXPECT_EQ(said, c.said.arg(c.display).toStdString());
+        }
+    }
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 //   x_probe overlay X Y W H    the same, as a pop-up that no window manager handles (override-redirect)
 //   x_probe panel H        a desktop panel: a dark blue dock H pixels high along the bottom of the
 //                          screen, moved and sized to the root's new size each time it changes; prints its id
+//   x_probe fill           takes every client slot of the server that is left, prints "full", and keeps them
+//                          until killed
 //   x_probe shots MS       takes pictures of the whole screen back to back (MIT-SHM) after printing "ready",
 //                          for MS milliseconds or until its input ends; prints the share of black pixels, in
 //                          thousandths, of the first picture and of each one that differs from the picture before it
@@ -160,6 +162,21 @@ int Panel(xcb_connection_t* x, const xcb_screen_t& screen, uint16_t panelHeight)
     return 0;
 }
 
+int Fill() {
+    std::vector<xcb_connection_t*> taken;
+    for (;;) {
+        xcb_connection_t* x = xcb_connect(nullptr, nullptr);
+        if (xcb_connection_has_error(x)) {
+            xcb_disconnect(x);
+            break;
+        }
+        taken.push_back(x);
+    }
+    std::printf("full\n");
+    std::fflush(stdout);
+    for (;;) pause();
+}
+
 // A picture of the whole screen in shared memory, taken again and again.
 class ScreenShots {
 public:
@@ -256,6 +273,7 @@ int main(int argc, char** argv) {
         result = MapWindow(x, screen, std::string(argv[1]) == "overlay", argv + 2);
     if (argc == 3 && std::string(argv[1]) == "panel")
         result = Panel(x, screen, static_cast<uint16_t>(std::atoi(argv[2])));
+    if (argc == 2 && std::string(argv[1]) == "fill") result = Fill();
     if (argc == 3 && std::string(argv[1]) == "shots")
         result = Shots(x, screen, static_cast<unsigned>(std::strtoul(argv[2], nullptr, 10)));
     xcb_disconnect(x);
