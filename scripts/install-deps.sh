@@ -9,7 +9,7 @@ packages=(
     libxcb1-dev libxcb-shm0-dev libxcb-randr0-dev libcrypt-dev libgtest-dev libgmock-dev libbenchmark-dev
     fonts-liberation2 xvfb x11-utils x11-xserver-utils x11-xkb-utils xdotool imagemagick
     pulseaudio pulseaudio-utils iproute2 wmctrl xautolock
-    openbox i3-wm metacity icewm xfwm4 xfconf dbus-daemon
+    openbox i3-wm metacity icewm xfwm4 xfconf dbus-daemon at-spi2-core
     clang libclang-rt-dev
 )
 

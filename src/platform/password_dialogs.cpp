@@ -153,15 +153,14 @@ void PasswordCheckDialog::reopen() {
 PasswordChangeDialog::PasswordChangeDialog(ScreenSaverPassword& password, QWidget* owner)
     : QDialog(owner),
       password_(password),
+      // Made in the order they are read, fields before the buttons: the order Tab takes.
+      oldEdit_(password.hasPassword() ? PasswordEdit(QStringLiteral("oldPasswordEdit"), this) : nullptr),
       newEdit_(PasswordEdit(QStringLiteral("newPasswordEdit"), this)),
       confirmEdit_(PasswordEdit(QStringLiteral("confirmPasswordEdit"), this)),
       message_(MessageLabel(this)) {
     Prepare(*this, QStringLiteral("PasswordChangeDialog"), QStringLiteral("Change Screen Saver Password"));
     auto* form = new QFormLayout;
-    if (password_.hasPassword()) {
-        oldEdit_ = PasswordEdit(QStringLiteral("oldPasswordEdit"), this);
-        AddLabelledRow(form, QStringLiteral("&Old password:"), oldEdit_);
-    }
+    if (oldEdit_) AddLabelledRow(form, QStringLiteral("&Old password:"), oldEdit_);
     AddLabelledRow(form, QStringLiteral("&New password:"), newEdit_);
     AddLabelledRow(form, QStringLiteral("&Confirm new password:"), confirmEdit_);
 

@@ -101,6 +101,16 @@ bool Xvfb::focus(const QString& window) const {
     return true;
 }
 
+bool Xvfb::waitForFocus(const QString& window, int timeoutMs) const {
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < timeoutMs) {
+        if (run("xdotool", {"getwindowfocus"}).value_or(QString()).trimmed() == window) return true;
+        QThread::msleep(50);
+    }
+    return false;
+}
+
 bool Xvfb::pressKey(const QString& window, const QString& key) const {
     return focus(window) && run("xdotool", {"key", key});
 }

@@ -44,6 +44,9 @@ public:
     // Gives the window the keyboard focus.
     bool focus(const QString& window) const;
 
+    // Waits until the window has the keyboard focus, so that keys typed from then on reach it.
+    bool waitForFocus(const QString& window, int timeoutMs = 10000) const;
+
     // Gives the window the keyboard focus and types the keys (xdotool names: "Return", "Escape").
     bool pressKey(const QString& window, const QString& key) const;
 
