@@ -1,11 +1,11 @@
 #include "platform/monitors.h"
 
-#include <QGuiApplication>
-#include <QScreen>
+#include <QCursor>
 #include <QWidget>
 #include <algorithm>
-#include <cmath>
+#include <optional>
 
+#include "platform/device_pixels.h"
 #include "platform/x11_window_stack.h"
 
 #if defined(VORLAN_HAVE_XCB) && __has_include(<xcb/randr.h>)
@@ -18,15 +18,6 @@ namespace vorlan {
 namespace {
 
 #ifdef VORLAN_HAVE_XCB
-// The window's coordinates of a rectangle of the screen's pixels, rounded inwards.
-QRect Logical(const xcb_rectangle_t& pixels, qreal scale) {
-    const int left = static_cast<int>(std::ceil(pixels.x / scale));
-    const int top = static_cast<int>(std::ceil(pixels.y / scale));
-    const int right = static_cast<int>(std::floor((pixels.x + pixels.width) / scale));
-    const int bottom = static_cast<int>(std::floor((pixels.y + pixels.height) / scale));
-    return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
-}
-
 // RandR's monitors (the server's, with those a person set by hand), the primary first; none where
 // the server has no such list.
 std::vector<xcb_rectangle_t> MonitorsOf(xcb_connection_t* x, xcb_window_t root) {
@@ -47,16 +38,39 @@ std::vector<xcb_rectangle_t> MonitorsOf(xcb_connection_t* x, xcb_window_t root) 
     return monitors;
 }
 
-std::vector<QRect> MonitorsOnX11(xcb_connection_t* x, qreal scale) {
+QRect Rect(const xcb_rectangle_t& place) {
+    return QRect(place.x, place.y, place.width, place.height);
+}
+
+std::vector<QRect> MonitorsOnX11(xcb_connection_t* x) {
     const xcb_screen_t* screen = DisplayScreen(x);
     const std::optional<xcb_rectangle_t> root = screen ? GeometryOf(x, screen->root) : std::nullopt;
     if (!root) return {};
-    const QRect whole = Logical(xcb_rectangle_t{0, 0, root->width, root->height}, scale);
+    const QRect whole(0, 0, root->width, root->height);
     std::vector<QRect> monitors;
     for (const xcb_rectangle_t& monitor : MonitorsOf(x, screen->root))
-        if (const QRect shown = Logical(monitor, scale).intersected(whole); !shown.isEmpty()) monitors.push_back(shown);
+        if (const QRect shown = Rect(monitor).intersected(whole); !shown.isEmpty()) monitors.push_back(shown);
     if (monitors.empty()) monitors.push_back(whole);  // the screen is one monitor then
     return monitors;
+}
+
+std::optional<QPoint> PointerOnX11(xcb_connection_t* x) {
+    const xcb_screen_t* screen = DisplayScreen(x);
+    if (!screen) return std::nullopt;
+    const ReplyOf pointer{xcb_query_pointer_reply(x, xcb_query_pointer(x, screen->root), nullptr)};
+    if (!pointer || !pointer->same_screen) return std::nullopt;
+    return QPoint(pointer->root_x, pointer->root_y);
+}
+
+// Only a window the server already has: asking for the id of one would make it.
+std::optional<QRect> WindowPlaceOnX11(xcb_connection_t* x, const QWidget& window) {
+    const xcb_screen_t* screen = DisplayScreen(x);
+    if (!screen || !window.internalWinId()) return std::nullopt;
+    const std::optional<xcb_rectangle_t> geometry = GeometryOf(x, IdOf(window));
+    const ReplyOf onRoot{
+        xcb_translate_coordinates_reply(x, xcb_translate_coordinates(x, IdOf(window), screen->root, 0, 0), nullptr)};
+    if (!geometry || !onRoot) return std::nullopt;
+    return QRect(onRoot->dst_x, onRoot->dst_y, geometry->width, geometry->height);
 }
 #endif
 
@@ -68,17 +82,30 @@ QPoint CentredIn(const QSize& dialog, const QRect& area) {
 
 }  // namespace
 
-std::vector<QRect> MonitorsNow(const QWidget& window) {
+std::vector<QRect> MonitorsNow() {
 #ifdef VORLAN_HAVE_XCB
-    if (xcb_connection_t* x = X11Connection()) return MonitorsOnX11(x, window.devicePixelRatioF());
-#else
-    Q_UNUSED(window);
+    if (xcb_connection_t* x = X11Connection()) return MonitorsOnX11(x);
 #endif
     std::vector<QRect> monitors;
-    if (const QScreen* primary = QGuiApplication::primaryScreen()) monitors.push_back(primary->geometry());
-    for (const QScreen* screen : QGuiApplication::screens())
-        if (screen != QGuiApplication::primaryScreen()) monitors.push_back(screen->geometry());
+    for (const ScreenScale& screen : ScreensNow()) monitors.push_back(DevicePixelsOf(screen));
     return monitors;
+}
+
+QPoint PointerNow() {
+#ifdef VORLAN_HAVE_XCB
+    if (xcb_connection_t* x = X11Connection())
+        if (const std::optional<QPoint> pointer = PointerOnX11(x)) return *pointer;
+#endif
+    return ToDevicePixels(QCursor::pos(), ScreensNow());
+}
+
+QRect WindowPlaceNow(const QWidget& window) {
+#ifdef VORLAN_HAVE_XCB
+    if (xcb_connection_t* x = X11Connection())
+        if (const std::optional<QRect> place = WindowPlaceOnX11(x, window)) return *place;
+#endif
+    const QRect geometry = window.geometry();
+    return QRect(ToDevicePixels(geometry.topLeft(), ScreensNow()), geometry.size() * window.devicePixelRatioF());
 }
 
 QPoint DialogPlace(const QSize& dialog, const QRect& area, const std::vector<QRect>& monitors, const QPoint& pointer) {
@@ -92,6 +119,11 @@ QPoint DialogPlace(const QSize& dialog, const QRect& area, const std::vector<QRe
 
 bool OnOneMonitor(const QRect& frame, const std::vector<QRect>& monitors) {
     return std::any_of(monitors.begin(), monitors.end(), [&](const QRect& monitor) { return monitor.contains(frame); });
+}
+
+QPoint DialogPositionOver(const QSize& dialog, const QWidget& window) {
+    const QPoint place = DialogPlace(dialog, WindowPlaceNow(window), MonitorsNow(), PointerNow());
+    return FromDevicePixels(place, ScreensNow());
 }
 
 }  // namespace vorlan

@@ -1,6 +1,5 @@
 #include "platform/password_dialogs.h"
 
-#include <QCursor>
 #include <QDialogButtonBox>
 #include <QFont>
 #include <QFormLayout>
@@ -89,7 +88,7 @@ void PlaceOver(QDialog& dialog, const QWidget* owner) {
     for (const Qt::WindowType flag : {Qt::WindowStaysOnTopHint, Qt::X11BypassWindowManagerHint})
         if (window->windowFlags().testFlag(flag)) dialog.setWindowFlag(flag);
     dialog.adjustSize();
-    dialog.move(DialogPlace(dialog.size(), window->geometry(), MonitorsNow(*window), QCursor::pos()));
+    dialog.move(DialogPositionOver(dialog.size() * dialog.devicePixelRatioF(), *window));
 }
 
 }  // namespace

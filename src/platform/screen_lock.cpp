@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QCursor>
 #include <QWindow>
 #include <algorithm>
 #include <vector>
@@ -148,14 +147,18 @@ void ScreenLock::KeepFocus() {
 }
 
 // A monitor taken away, or a screen that shrank, can leave the password dialog where nothing
-// shows it; it goes back onto a monitor that is there, the one the pointer is on.
+// shows it; it goes back onto a monitor that is there, the one the pointer is on. Where the
+// toolkit cannot put it there (its screens lag behind the server's), the same move is not made
+// again and again.
 void ScreenLock::KeepDialogOnAMonitor() {
     QWidget* dialog = QApplication::activeModalWidget();
     if (!dialog || dialog == window_ || !dialog->isVisible()) return;
-    const std::vector<QRect> monitors = MonitorsNow(*window_);
-    if (OnOneMonitor(dialog->geometry(), monitors)) return;
-    const QPoint place = DialogPlace(dialog->size(), window_->geometry(), monitors, QCursor::pos());
-    if (dialog->pos() != place) dialog->move(place);
+    const QRect frame = WindowPlaceNow(*dialog);
+    if (OnOneMonitor(frame, MonitorsNow())) return;
+    const QPoint place = DialogPositionOver(frame.size(), *window_);
+    if (dialogMove_.dialog == dialog && dialogMove_.to == place && dialogMove_.left == frame) return;
+    dialog->move(place);
+    dialogMove_ = {dialog, place, WindowPlaceNow(*dialog)};
 }
 
 }  // namespace vorlan

@@ -48,6 +48,12 @@ private:
     bool holding_ = false;
     // The root's children: mapped, raised, moved by other programs.
     std::unique_ptr<X11EventWatch> topLevels_;
+    // The last move of the password dialog: where to, and where it left the dialog.
+    struct DialogMove {
+        QPointer<QWidget> dialog;
+        QPoint to;
+        QRect left;
+    } dialogMove_;
 };
 
 }  // namespace vorlan

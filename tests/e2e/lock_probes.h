@@ -37,6 +37,27 @@ inline void SetPassword(SaverSession& session) {
     session.Store("DisplayStat", " 0");  // no report to wait for
 }
 
+// The desktop alone, still: no jets, no lightning, no events.
+inline void StillSaver(SaverSession& session) {
+    session.Store("PlaneNum", "-1");
+    session.Store("EnaTh", " 0");
+    session.Store("EventInt", " 0");
+}
+
+// Two monitors side by side on an X screen of 3840 × 1080, split by RandR, the right one primary.
+inline void SplitIntoTwoMonitors(SaverSession& session) {
+    ASSERT_TRUE(session.x.run("xrandr", {"--setmonitor", "left", "1920/508x1080/286+0+0", "screen"}));
+    ASSERT_TRUE(session.x.run("xrandr", {"--setmonitor", "*right", "1920/508x1080/286+1920+0", "none"}));
+    ASSERT_TRUE(session.x.run("xrandr", {"--listmonitors"})->contains("Monitors: 2"));
+}
+
+// Gives the screen's output the mode of one monitor, 1920 × 1080, for ResizeScreen to shrink to.
+inline void AddModeOfOneMonitor(SaverSession& session) {
+    ASSERT_TRUE(session.x.run("xrandr", {"--newmode", "1920x1080", "173.00", "1920", "2048", "2248", "2576", "1080",
+                                         "1083", "1088", "1120", "-hsync", "+vsync"}));
+    ASSERT_TRUE(session.x.run("xrandr", {"--addmode", "screen", "1920x1080"}));
+}
+
 // The saver with the password, its window up and its grabs taken.
 inline QProcess& StartLockedSaver(SaverSession& session) {
     session.Move(200, 200);
@@ -44,6 +65,14 @@ inline QProcess& StartLockedSaver(SaverSession& session) {
     EXPECT_TRUE(session.x.waitForWindow(kSaverWindow));
     for (int look = 0; look < 50 && GrabsOfAnotherClient(session) != kBothRefused; ++look) QThread::msleep(100);
     return saver;
+}
+
+// Moves the pointer on the right of two monitors, as a person who comes back does: the password
+// dialog's id once it shows.
+inline std::optional<QString> AskForThePasswordOnTheRightMonitor(SaverSession& session) {
+    session.Move(2800, 500);  // the first move the saver sees is only stored
+    session.Move(2900, 600);
+    return session.x.waitForWindow(kCheckDialog);
 }
 
 // Esc, the password, Return: the saver ends with status 0. The keys go to whatever has the

@@ -31,21 +31,6 @@ const Layout kLayouts[] = {
     {"two monitors", 3840, 1080, {QRect(0, 0, 1920, 1080), QRect(1920, 0, 1920, 1080)}},
 };
 
-// Two monitors on one X screen, split by RandR, the right one primary.
-void SplitIntoMonitors(SaverSession& session, const Layout& layout) {
-    if (layout.monitors.size() < 2) return;
-    ASSERT_TRUE(session.x.run("xrandr", {"--setmonitor", "left", "1920/508x1080/286+0+0", "screen"}));
-    ASSERT_TRUE(session.x.run("xrandr", {"--setmonitor", "*right", "1920/508x1080/286+1920+0", "none"}));
-    ASSERT_TRUE(session.x.run("xrandr", {"--listmonitors"})->contains("Monitors: 2"));
-}
-
-// The desktop alone, still: no jets, no lightning, no events.
-void StillSaver(SaverSession& session) {
-    session.Store("PlaneNum", "-1");
-    session.Store("EnaTh", " 0");
-    session.Store("EventInt", " 0");
-}
-
 // Each window manager in turn: the stacking ones as they come, and the tiling i3.
 class UnderWindowManager : public ::testing::TestWithParam<const char*> {
 protected:
@@ -56,7 +41,7 @@ protected:
             SCOPED_TRACE(layout.name);
             SaverSession session(layout.width, layout.height);
             ASSERT_TRUE(session.x.running());
-            SplitIntoMonitors(session, layout);
+            if (layout.monitors.size() > 1) SplitIntoTwoMonitors(session);
             WindowManager manager(session.x, GetParam());
             ASSERT_TRUE(manager.running()) << GetParam() << " did not start";
             StillSaver(session);
@@ -197,9 +182,7 @@ void WithAndWithoutAWindowManager(const std::function<void(SaverSession&)>& chec
         SCOPED_TRACE(windowManager ? "under openbox" : "no window manager");
         SaverSession session(kTwoMonitors.width(), kTwoMonitors.height());
         ASSERT_TRUE(session.x.running());
-        ASSERT_TRUE(session.x.run("xrandr", {"--newmode", "1920x1080", "173.00", "1920", "2048", "2248", "2576",
-                                             "1080", "1083", "1088", "1120", "-hsync", "+vsync"}));
-        ASSERT_TRUE(session.x.run("xrandr", {"--addmode", "screen", "1920x1080"}));
+        ASSERT_NO_FATAL_FAILURE(AddModeOfOneMonitor(session));
         std::optional<WindowManager> openbox;
         if (windowManager) {
             ASSERT_TRUE(openbox.emplace(session.x).running()) << "openbox did not start";
@@ -242,13 +225,11 @@ TEST(LockUnderWindowManagers, TheLockFollowsEveryChangeOfTheScreenWhileAPanelFol
 // shrinks to the left one, the dialog moves onto it, and the password typed there ends the saver.
 TEST(LockUnderWindowManagers, ThePasswordDialogMovesOntoAMonitorThatIsLeft) {
     WithAndWithoutAWindowManager([](SaverSession& session) {
-        ASSERT_NO_FATAL_FAILURE(SplitIntoMonitors(session, kLayouts[1]));
+        ASSERT_NO_FATAL_FAILURE(SplitIntoTwoMonitors(session));
         SetPassword(session);
         StillSaver(session);
         QProcess& saver = StartLockedSaver(session);
-        session.Move(2800, 500);  // the first move the saver sees is only stored
-        session.Move(2900, 600);
-        const auto dialog = session.x.waitForWindow(kCheckDialog);
+        const auto dialog = AskForThePasswordOnTheRightMonitor(session);
         ASSERT_TRUE(dialog) << "the move did not ask for the password";
         ASSERT_GE(PlaceOf(session, *dialog).left(), 1920) << "the dialog did not open where the pointer is";
 
