@@ -6,9 +6,11 @@
 #include "platform/environment_folders.h"
 #include "platform/process_exit.h"
 #include "platform/registry_file.h"
+#include "platform/standard_streams.h"
 #include "shell/statistics_report.h"
 
 int main(int argc, char* argv[]) {
+    vorlan::OpenStandardStreams();
     vorlan::ForgetRelativeFolders();
     const std::unique_ptr<QApplication> application = vorlan::ConnectToTheDisplay(argc, argv);
     application->setApplicationName(QStringLiteral("vorlan"));
