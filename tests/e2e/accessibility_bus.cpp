@@ -8,6 +8,7 @@
 #include <QDBusVariant>
 #include <QElapsedTimer>
 #include <QThread>
+#include <algorithm>
 #include <csignal>
 #include <deque>
 #include <sys/prctl.h>
@@ -103,19 +104,32 @@ QProcessEnvironment AccessibilityBus::environment() const {
 }
 
 bool AccessibilityBus::waitForText(const QString& text, int timeoutMs) const {
+    return waitFor([&](const QString& name) { return name == text; }, timeoutMs).has_value();
+}
+
+std::optional<QString> AccessibilityBus::waitForTextWith(const QStringList& parts, int timeoutMs) const {
+    return waitFor(
+        [&](const QString& name) {
+            return std::all_of(parts.begin(), parts.end(), [&](const QString& part) { return name.contains(part); });
+        },
+        timeoutMs);
+}
+
+std::optional<QString> AccessibilityBus::waitFor(const std::function<bool(const QString&)>& wanted,
+                                                 int timeoutMs) const {
     QElapsedTimer clock;
     clock.start();
     while (clock.elapsed() < timeoutMs) {
-        if (shows(text)) return true;
+        if (const std::optional<QString> text = shown(wanted)) return text;
         QThread::msleep(100);
     }
-    return false;
+    return std::nullopt;
 }
 
 // Walks the windows and controls of every program on the bus, each from its own root, so
 // none waits for the desktop's registry to list it.
-bool AccessibilityBus::shows(const QString& text) const {
-    if (address_.isEmpty()) return false;
+std::optional<QString> AccessibilityBus::shown(const std::function<bool(const QString&)>& wanted) const {
+    if (address_.isEmpty()) return std::nullopt;
     const QDBusConnection bus(address_);
     std::deque<Accessible> unread;
     for (const QString& name : bus.interface()->registeredServiceNames().value())
@@ -124,10 +138,10 @@ bool AccessibilityBus::shows(const QString& text) const {
     for (int read = 0; read < kMostControls && !unread.empty(); ++read) {
         const Accessible control = unread.front();
         unread.pop_front();
-        if (NameOf(address_, control) == text) return true;
+        if (const QString name = NameOf(address_, control); wanted(name)) return name;
         for (const Accessible& child : ChildrenOf(address_, control)) unread.push_back(child);
     }
-    return false;
+    return std::nullopt;
 }
 
 }  // namespace vorlan::testing

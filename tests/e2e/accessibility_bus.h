@@ -5,6 +5,9 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
 
 #include "support/temp_dir.h"
 #include "support/xvfb.h"
@@ -28,8 +31,13 @@ public:
     // that shows it is; false when none is within the time.
     bool waitForText(const QString& text, int timeoutMs = 10000) const;
 
+    // Waits until a control's text holds all these parts, and gives that text; nothing when none
+    // does within the time.
+    std::optional<QString> waitForTextWith(const QStringList& parts, int timeoutMs = 10000) const;
+
 private:
-    bool shows(const QString& text) const;
+    std::optional<QString> waitFor(const std::function<bool(const QString&)>& wanted, int timeoutMs) const;
+    std::optional<QString> shown(const std::function<bool(const QString&)>& wanted) const;
 
     TempDir runtime_;  // where the accessibility bus keeps its socket
     QProcess session_;

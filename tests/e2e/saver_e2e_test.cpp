@@ -6,6 +6,7 @@
 #include <QThread>
 #include <QUdpSocket>
 
+#include "accessibility_bus.h"
 #include "platform/password.h"
 #include "lock_probes.h"
 #include "saver_session.h"
@@ -251,6 +252,44 @@ TEST(SaverProgram, WithoutItsDisplayItSaysWhichAndEndsWithStatus1) {
             EXPECT_EQ(said, c.said.arg(c.display).toStdString());
         }
     }
+}
+
+// The report of a lock is the lock's own, though another process shows it: its length, the jets, and
+// each player by name, a partner's with the bytes it was stored with; the lock's process has ended.
+TEST(SaverProgram, TheReportOfALockIsItsOwnThoughAnotherProcessShowsIt) {
+    SaverSession session;
+    const testing::AccessibilityBus reader(session.x);
+    ASSERT_TRUE(reader.running()) << "no accessibility bus";
+    session.Store("DisplayStat", " 1");
+    session.Store("PlaneNum", " 1");
+    session.Store("EnaShot", " 0");
+    session.Store("CommEna", "100000000");
+    session.Store("IPname 0", "Zo\xEB's machine");
+    QProcessEnvironment environment = reader.environment();
+    environment.insert("PULSE_SERVER", "unix:/nonexistent");
+    QProcess& saver = session.Start({"/s"}, environment);
+    const auto window = session.x.waitForWindow(kSaverWindow);
+    ASSERT_TRUE(window);
+    session.x.pressKey(*window, "Escape");
+    const std::optional<QString> report =
+        reader.waitForTextWith({"This Session was 00:00:", "PLANE", "KILLED", " ------ Me ------"});
+    ASSERT_TRUE(report) << "no report came";
+    EXPECT_TRUE(session.EndedWithStatus0(saver)) << "the lock's process waits on its report";
+    const QStringList lines = report->split('\n');
+    const QStringList expected = {
+        "          1                0       0       0     0",
+        "          2                0       0       0     0",
+        "",
+        " ------ Me ------          0       0       0     0",
+        QString::fromLatin1("Zo\xEB's machine      0       0       0     0"),
+        "",
+    };
+    EXPECT_EQ(lines.mid(4).join('\n').toStdString(), expected.join('\n').toStdString());
+    const auto box = session.x.waitForWindow("^Vorlan Screen Saver$");
+    ASSERT_TRUE(box);
+    session.x.pressKey(*box, "Return");
+    for (int look = 0; look < 50 && session.x.waitForWindow("^Vorlan Screen Saver$", 0); ++look) QThread::msleep(100);
+    EXPECT_FALSE(session.x.waitForWindow("^Vorlan Screen Saver$", 0)) << "OK did not close the report";
 }
 
 }  // namespace
