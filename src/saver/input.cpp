@@ -7,6 +7,7 @@
 #include "core/numbers.h"
 #include "core/session.h"
 #include "core/settings.h"
+#include "platform/monitors.h"
 #include "platform/virtual_keys.h"
 #include "saver/ssform.h"
 #include "shell/system_services.h"
@@ -172,8 +173,11 @@ void SSForm::mouseDoubleClickEvent(QMouseEvent*) {
     Form_DblClick();
 }
 
+// In pixels of the screen. On a scaled desktop the toolkit rounds the pointer's place to its own
+// coarser units, so a five-pixel move could read as six: a move from the window system is read
+// where the server has the pointer, in its pixels.
 void SSForm::mouseMoveEvent(QMouseEvent* event) {
-    const QPointF at = event->position() * devicePixelRatioF();  // in pixels of the screen
+    const QPointF at = event->spontaneous() ? QPointF(PointerNow()) : event->position() * devicePixelRatioF();
     Form_MouseMove(static_cast<float>(at.x()), static_cast<float>(at.y()));
 }
 
