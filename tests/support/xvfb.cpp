@@ -4,9 +4,12 @@
 #include <QRegularExpression>
 #include <QThread>
 #include <csignal>
+#include <sched.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include "support/own_network.h"
 
 namespace vorlan::testing {
 
@@ -22,9 +25,13 @@ Xvfb::Xvfb(int width, int height, const std::vector<std::string>& arguments, int
     std::vector<char*> argv;
     for (std::string& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
+    const int machineNetwork = MachineNetwork();
     pid_ = fork();
     if (pid_ == 0) {
         prctl(PR_SET_PDEATHSIG, SIGTERM);  // a test that crashes takes its server with it
+        // A test in a network of its own keeps its server in the machine's, where display numbers
+        // are handed out; its programs reach the server through the socket file all the same.
+        if (machineNetwork >= 0 && setns(machineNetwork, CLONE_NEWNET) != 0) _exit(126);
         close(ready[0]);
         execvp("Xvfb", argv.data());
         _exit(127);
