@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/password.h"
+#include "platform/password_dialogs.h"
 #include "saver_session.h"
 
 namespace vorlan::testing {
@@ -78,12 +79,22 @@ inline std::optional<QString> AskForThePasswordOnTheRightMonitor(SaverSession& s
 // Esc, the password, Return: the saver ends with status 0. The keys go to whatever has the
 // focus, as a person's do. A window manager that moved the pointer has asked for the password already.
 inline void Unlock(SaverSession& session, QProcess& saver) {
-    if (!session.x.waitForWindow(kCheckDialog, 300)) session.x.run("xdotool", {"key", "Escape"});
-    ASSERT_TRUE(session.x.waitForWindow(kCheckDialog)) << "Esc did not ask for the password";
-    QThread::msleep(300);
+    session.WaitForProgramsToCatchUp();  // with any move of the pointer
+    if (!session.x.waitForWindow(kCheckDialog, 0)) session.x.run("xdotool", {"key", "Escape"});
+    const auto dialog = session.x.waitForWindow(kCheckDialog);
+    ASSERT_TRUE(dialog) << "Esc did not ask for the password";
+    EXPECT_TRUE(session.x.waitForFocus(*dialog)) << "the password dialog did not get the keyboard";
     session.x.run("xdotool", {"type", "--delay", "20", kSecret});
     session.x.run("xdotool", {"key", "Return"});
     EXPECT_TRUE(session.EndedWithStatus0(saver));
+}
+
+// A wrong password shuts the dialog's field for a second: waits until the dialog has taken the
+// Return, then lets that second pass. The dialog's timer that opens the field is due before any key
+// typed after it arrives, so those keys land in the open field however slow the program runs.
+inline void WaitOutAWrongPassword(SaverSession& session, const QString& dialog) {
+    session.x.waitForEventsHandled(dialog);
+    QThread::msleep(PasswordCheckDialog::kRetryDelayMs + 100);  // a coarse timer may fire 5 % late
 }
 
 // A window another program maps and keeps until the object goes: the probe with these

@@ -4,6 +4,8 @@
 #include <QLinearGradient>
 #include <QThread>
 
+#include "support/wait_until.h"
+
 namespace vorlan::testing {
 
 SaverSession::SaverSession() = default;
@@ -125,13 +127,34 @@ QImage SaverSession::Screenshot() {
     return QImage(path).convertToFormat(QImage::Format_RGB32);
 }
 
+QImage SaverSession::ScreenshotShowing(const std::function<bool(const QImage&)>& shows, int timeoutMs) {
+    QImage screen;
+    WaitUntil([&] { return shows(screen = Screenshot()); }, timeoutMs);
+    return screen;
+}
+
 bool SaverSession::Move(int x0, int y0) {
     const bool moved = x.run("xdotool", {"mousemove", "--sync", QString::number(x0), QString::number(y0)}).has_value();
-    QThread::msleep(150);  // let the saver see it
+    // A program that has not yet read one move when the next comes sees only the later one.
+    WaitForProgramsToCatchUp();
     return moved;
 }
 
-bool SaverSession::Click() { return x.run("xdotool", {"click", "1"}).has_value(); }
+void SaverSession::WaitForProgramsToCatchUp() {
+    for (const auto& process : processes_) {
+        if (process->state() != QProcess::Running) continue;
+        // Every window of a program shares its one event queue: one of them answers for all.
+        const auto windows = x.run("xdotool", {"search", "--onlyvisible", "--pid", QString::number(process->processId())});
+        const QString first = windows.value_or(QString()).section('\n', 0, 0).trimmed();
+        if (!first.isEmpty()) x.waitForEventsHandled(first);
+    }
+}
+
+bool SaverSession::Click() {
+    const bool clicked = x.run("xdotool", {"click", "1"}).has_value();
+    WaitForProgramsToCatchUp();
+    return clicked;
+}
 
 bool SaverSession::Type(const QString& window, const QString& text) {
     return x.focus(window) &&

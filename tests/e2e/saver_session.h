@@ -3,6 +3,7 @@
 
 #include <QImage>
 #include <QProcess>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -52,7 +53,18 @@ public:
     bool EnteredHost(const QString& hostId);
 
     QImage Screenshot();
+    // Takes pictures of the screen until one shows what the test looks for, up to the bound; the
+    // last one taken, for the test to check and to tell what it shows.
+    QImage ScreenshotShowing(const std::function<bool(const QImage&)>& shows, int timeoutMs = 15000);
+
+    // Moves the pointer there, and waits until every program of the session that shows a window
+    // has seen the move.
     bool Move(int x, int y);
+    // Waits until every program of the session that shows a window has handled what the X server
+    // sent it so far (see Xvfb::waitForEventsHandled).
+    void WaitForProgramsToCatchUp();
+    // Clicks the first button, and waits until every program of the session that shows a window
+    // has seen the click.
     bool Click();
     bool Type(const QString& window, const QString& text);
 

@@ -23,21 +23,11 @@
 #include <vector>
 
 #include "support/temp_dir.h"
+#include "support/wait_until.h"
 
 namespace vorlan::testing {
 
-// Guards only: a server or a helper that hangs fails the test instead of holding it.
-constexpr int kGuardMilliseconds = 20000;
-constexpr int kPollMilliseconds = 10;
-
-inline bool WaitUntil(const std::function<bool()>& done) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kGuardMilliseconds);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        QThread::msleep(kPollMilliseconds);
-    }
-    return true;
-}
+// The bounds are guards only: a server or a helper that hangs fails the test instead of holding it.
 
 inline void Stop(QProcess& process) {
     if (process.state() == QProcess::NotRunning) return;

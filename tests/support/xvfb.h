@@ -31,7 +31,7 @@ public:
     // Runs an X tool (xdotool, xwininfo, import, ...) against this server; its output, or nothing on failure.
     std::optional<QString> run(const QString& program, const QStringList& arguments, int timeoutMs = 10000) const;
 
-    // The id of the first window whose title matches, waiting up to the timeout.
+    // The id of the first window whose title matches, waiting up to the timeout (0: one look).
     std::optional<QString> waitForWindow(const QString& title, int timeoutMs = 15000) const;
 
     struct Geometry {
@@ -41,10 +41,21 @@ public:
     // The root window's: the whole screen's size as it is now.
     std::optional<Geometry> rootGeometry() const;
 
-    // Gives the window the keyboard focus.
+    // Waits until no shown window's title matches; false when one still does after the bound.
+    bool waitForWindowGone(const QString& title, int timeoutMs = 15000) const;
+
+    // Waits until the program that owns the window has handled every event the X server sent it
+    // before this call (a pointer move, a key, a focus change), and what it posted to itself on
+    // them: two rounds of a window manager's ping (_NET_WM_PING), which its event queue answers
+    // in turn. False when the window went away meanwhile, when no answer came within the bound,
+    // and at once for a window that takes no pings.
+    bool waitForEventsHandled(const QString& window, int timeoutMs = 10000) const;
+
+    // Gives the window the keyboard focus, and waits until its program has seen it get it.
     bool focus(const QString& window) const;
 
-    // Waits until the window has the keyboard focus, so that keys typed from then on reach it.
+    // Waits until the window has the keyboard focus and its program has seen it get it, so that
+    // keys typed from then on reach it.
     bool waitForFocus(const QString& window, int timeoutMs = 10000) const;
 
     // Gives the window the keyboard focus and types the keys (xdotool names: "Return", "Escape").
