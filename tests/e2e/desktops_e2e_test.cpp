@@ -18,6 +18,7 @@ using testing::SaverSession;
 using testing::WindowManager;
 
 const QString kSaverWindow = QStringLiteral("^Screen saver$");
+const QString kCheckDialog = QStringLiteral("^Screen Saver Password$");
 
 QProcessEnvironment WithoutSound(QProcessEnvironment environment = {}) {
     environment.insert("PULSE_SERVER", "unix:/nonexistent");
@@ -55,37 +56,52 @@ struct ScaledDesktop {
     QByteArray resources;     // on the root window before the saver starts
 };
 
-// The columns where the screen differs from the picture, leftmost first.
-std::pair<int, int> DifferingColumns(const QImage& screen, const QImage& picture, int& differing) {
-    int left = screen.width(), right = -1;
-    differing = 0;
+// How the screen differs from the picture: in all, between which columns, and outside the place of
+// the credit, written 60 pixels left of the centre (x = 452 on a screen 1024 wide).
+struct Difference {
+    int differing = 0;
+    int left = 0, right = -1;
+    int outsideTheCredit = 0;
+    int creditLeft = 0;
+};
+
+Difference DifferenceOf(const QImage& screen, const QImage& picture) {
+    Difference d{.left = screen.width(), .creditLeft = screen.width() / 2 - 60};
+    const QRect credit(d.creditLeft, 0, 150, 18);
     for (int y = 0; y < screen.height(); ++y)
         for (int x = 0; x < screen.width(); ++x)
             if (screen.pixel(x, y) != picture.pixel(x, y)) {
-                ++differing;
-                left = std::min(left, x);
-                right = std::max(right, x);
+                ++d.differing;
+                d.left = std::min(d.left, x);
+                d.right = std::max(d.right, x);
+                d.outsideTheCredit += !credit.contains(x, y);
             }
-    return {left, right};
+    return d;
 }
 
-// The screen shows the picture pixel for pixel, with the credit written 60 pixels left of the
-// centre (x = 452 on a screen 1024 wide).
+// The screen shows the picture pixel for pixel, with the credit where it belongs.
+bool ShowsTheDesktopWithTheCredit(const QImage& screen, const QImage& picture) {
+    if (screen.size() != picture.size()) return false;
+    const Difference d = DifferenceOf(screen, picture);
+    return d.outsideTheCredit == 0 && d.differing > 40 && d.left >= d.creditLeft && d.left <= d.creditLeft + 3 &&
+           d.right < d.creditLeft + 150;
+}
+
+// The same, saying what is wrong.
 void ExpectDesktopWithTheCredit(const QImage& screen, const QImage& picture) {
     ASSERT_EQ(screen.size(), picture.size());
-    int differing = 0;
-    const auto [left, right] = DifferingColumns(screen, picture, differing);
-    const int creditLeft = screen.width() / 2 - 60;
-    const QRect credit(creditLeft, 0, 150, 18);
-    int outside = 0;
-    for (int y = 0; y < screen.height(); ++y)
-        for (int x = 0; x < screen.width(); ++x)
-            outside += !credit.contains(x, y) && screen.pixel(x, y) != picture.pixel(x, y);
-    EXPECT_EQ(outside, 0) << "the desktop is not shown pixel for pixel";
-    EXPECT_GT(differing, 40) << "no credit";
-    EXPECT_GE(left, creditLeft) << "the credit starts left of x = " << creditLeft;
-    EXPECT_LE(left, creditLeft + 3) << "the credit starts right of x = " << creditLeft;
-    EXPECT_LT(right, creditLeft + 150) << "the credit is wider than a small legible font makes it";
+    const Difference d = DifferenceOf(screen, picture);
+    EXPECT_EQ(d.outsideTheCredit, 0) << "the desktop is not shown pixel for pixel";
+    EXPECT_GT(d.differing, 40) << "no credit";
+    EXPECT_GE(d.left, d.creditLeft) << "the credit starts left of x = " << d.creditLeft;
+    EXPECT_LE(d.left, d.creditLeft + 3) << "the credit starts right of x = " << d.creditLeft;
+    EXPECT_LT(d.right, d.creditLeft + 150) << "the credit is wider than a small legible font makes it";
+}
+
+// The screen once it shows the desktop, or after the bound the last picture taken.
+QImage ScreenOnceTheDesktopShows(SaverSession& session, const QImage& picture) {
+    return session.ScreenshotShowing(
+        [&](const QImage& screen) { return ShowsTheDesktopWithTheCredit(screen, picture); });
 }
 
 TEST(ScaledDesktop, TheSaverShowsTheDesktopAndMeetsTheMousePixelForPixel) {
@@ -110,9 +126,8 @@ TEST(ScaledDesktop, TheSaverShowsTheDesktopAndMeetsTheMousePixelForPixel) {
         ASSERT_TRUE(geometry);
         EXPECT_GE(geometry->width, 1024);
         EXPECT_GE(geometry->height, 768);
-        QThread::msleep(400);
 
-        ExpectDesktopWithTheCredit(session.Screenshot(), picture);
+        ExpectDesktopWithTheCredit(ScreenOnceTheDesktopShows(session, picture), picture);
 
         // The mouse is measured in pixels of the screen too.
         session.Move(503, 403);  // the first move the saver sees is only stored
@@ -131,8 +146,7 @@ TEST(ScaledDesktop, PlayModeShowsTheDesktopPixelForPixel) {
     const QImage picture = StillDesktop(session);
     QProcess& play = session.Start({"/g"}, ScaledBy("2"));
     ASSERT_TRUE(session.x.waitForWindow(kSaverWindow));
-    QThread::msleep(400);
-    ExpectDesktopWithTheCredit(session.Screenshot(), picture);
+    ExpectDesktopWithTheCredit(ScreenOnceTheDesktopShows(session, picture), picture);
     session.Click();
     ASSERT_TRUE(session.EndedAfterReport(play));
     EXPECT_EQ(play.exitCode(), 0);
@@ -155,17 +169,19 @@ TEST(ScaledDesktop, ThePreviewShowsTheDesktopPixelForPixelInItsHost) {
 
     QProcess& preview = session.Start({"/p", hostId}, ScaledBy("2"));
     ASSERT_TRUE(session.EnteredHost(hostId)) << "the saver did not enter its host window";
-    QThread::msleep(400);
-    const QImage screen = session.Screenshot();
     // The capture holds the host itself where it stands on the desktop; the rest is the picture.
     const QRect hostOnDesktop(place->x, place->y, place->width, place->height);
     int differing = 0, compared = 0;
-    for (int y = 0; y < place->height; ++y)
-        for (int x = 0; x < place->width; ++x) {
-            if (hostOnDesktop.contains(x, y)) continue;
-            ++compared;
-            differing += screen.pixel(place->x + x, place->y + y) != picture.pixel(x, y);
-        }
+    session.ScreenshotShowing([&](const QImage& screen) {
+        differing = compared = 0;
+        for (int y = 0; y < place->height; ++y)
+            for (int x = 0; x < place->width; ++x) {
+                if (hostOnDesktop.contains(x, y)) continue;
+                ++compared;
+                differing += screen.pixel(place->x + x, place->y + y) != picture.pixel(x, y);
+            }
+        return differing == 0;
+    });
     ASSERT_GT(compared, 10000);
     EXPECT_EQ(differing, 0) << "the host does not show the desktop's top-left pixel for pixel";
 
@@ -189,18 +205,21 @@ TEST(CoveredSaver, ShowsTheDesktopAgainWhereTheDialogStood) {
         session.Move(500, 400);
         QProcess& saver = session.Start({"/s"}, ScaledBy(desktop.scaleFactor));
         ASSERT_TRUE(session.x.waitForWindow(kSaverWindow));
-        QThread::msleep(400);
-        ExpectDesktopWithTheCredit(session.Screenshot(), picture);
+        ExpectDesktopWithTheCredit(ScreenOnceTheDesktopShows(session, picture), picture);
 
         session.Move(503, 403);  // the first move the saver sees is only stored
         session.Move(600, 500);
-        ASSERT_TRUE(session.x.waitForWindow(QStringLiteral("^Screen Saver Password$")));
-        QThread::msleep(200);
-        EXPECT_NE(session.Screenshot(), picture) << "the dialog is not on the screen";
+        const auto dialog = session.x.waitForWindow(kCheckDialog);
+        ASSERT_TRUE(dialog);
+        const QImage covered = session.ScreenshotShowing(
+            [&](const QImage& screen) { return DifferenceOf(screen, picture).outsideTheCredit > 0; });
+        EXPECT_GT(DifferenceOf(covered, picture).outsideTheCredit, 0) << "the dialog is not on the screen";
+        ASSERT_TRUE(session.x.waitForFocus(*dialog));
         session.x.run("xdotool", {"key", "Escape"});
-        QThread::msleep(500);
+        ASSERT_TRUE(session.x.waitForWindowGone(kCheckDialog)) << "Esc did not close the dialog";
+        session.WaitForProgramsToCatchUp();
         ASSERT_EQ(saver.state(), QProcess::Running);
-        ExpectDesktopWithTheCredit(session.Screenshot(), picture);
+        ExpectDesktopWithTheCredit(ScreenOnceTheDesktopShows(session, picture), picture);
     }
 }
 
@@ -219,16 +238,18 @@ TEST(DisplayWithoutAnExtension, TheSaverShowsTheDesktopAndWhereTheDialogStood) {
         session.Move(500, 400);
         QProcess& saver = session.Start({"/s"}, ScaledBy(nullptr));
         ASSERT_TRUE(session.x.waitForWindow(kSaverWindow));
-        QThread::msleep(400);
-        ExpectDesktopWithTheCredit(session.Screenshot(), picture);
+        ExpectDesktopWithTheCredit(ScreenOnceTheDesktopShows(session, picture), picture);
 
         session.Move(503, 403);
         session.Move(600, 500);
-        ASSERT_TRUE(session.x.waitForWindow(QStringLiteral("^Screen Saver Password$")));
+        const auto dialog = session.x.waitForWindow(kCheckDialog);
+        ASSERT_TRUE(dialog);
+        ASSERT_TRUE(session.x.waitForFocus(*dialog));
         session.x.run("xdotool", {"key", "Escape"});
-        QThread::msleep(500);
+        ASSERT_TRUE(session.x.waitForWindowGone(kCheckDialog)) << "Esc did not close the dialog";
+        session.WaitForProgramsToCatchUp();
         ASSERT_EQ(saver.state(), QProcess::Running);
-        ExpectDesktopWithTheCredit(session.Screenshot(), picture);
+        ExpectDesktopWithTheCredit(ScreenOnceTheDesktopShows(session, picture), picture);
     }
 }
 
@@ -254,18 +275,16 @@ TEST(SplitScreen, TheSaverCoversEveryMonitorWithItsOwnDesktop) {
         QProcess& saver = session.Start({"/s"}, WithoutSound());
         const auto window = session.x.waitForWindow(kSaverWindow);
         ASSERT_TRUE(window);
-        QThread::msleep(400);
+        ExpectDesktopWithTheCredit(ScreenOnceTheDesktopShows(session, picture), picture);
         const auto geometry = session.x.geometry(*window);
         ASSERT_TRUE(geometry);
         EXPECT_EQ(QRect(geometry->x, geometry->y, geometry->width, geometry->height), QRect(0, 0, 3840, 1080));
-        ExpectDesktopWithTheCredit(session.Screenshot(), picture);
 
-        QProcess other;  // another program's window on the right monitor
+        QProcess other;  // another program's window on the right monitor, mapped once it prints its id
         other.setProcessEnvironment(session.x.environment());
         other.start(QStringLiteral(X_PROBE), {"window", "2400", "300", "200", "200"});
         ASSERT_TRUE(other.waitForReadyRead(10000));
-        QThread::msleep(1000);
-        ExpectDesktopWithTheCredit(session.Screenshot(), picture);
+        ExpectDesktopWithTheCredit(ScreenOnceTheDesktopShows(session, picture), picture);
         other.kill();
         other.waitForFinished();
 
@@ -336,7 +355,7 @@ TEST(KeyboardLayouts, TheThreeKeyTakesTheThirdJetOnEveryLayoutAndWithShift) {
         QProcess& play = session.Start({"/g"});
         const auto window = session.x.waitForWindow(kSaverWindow);
         ASSERT_TRUE(window);
-        QThread::msleep(300);
+        QThread::msleep(300);  // a few frames flown, to look at before any key
         EXPECT_EQ(OutlineBluePixels(session.Screenshot()), 0) << "an outline before any key";
 
         ASSERT_TRUE(session.x.pressKey(*window, press.key));
@@ -345,7 +364,8 @@ TEST(KeyboardLayouts, TheThreeKeyTakesTheThirdJetOnEveryLayoutAndWithShift) {
         EXPECT_GT(MostOutlineBlue(session, 8000), 100) << "no jet is outlined in blue";
 
         ASSERT_TRUE(session.x.pressKey(*window, press.key));  // the same key releases it
-        QThread::msleep(300);
+        // Once the key is handled, the next frame, 10 ms on, shows the jet without the outline.
+        session.x.waitForEventsHandled(*window);
         EXPECT_EQ(OutlineBluePixels(session.Screenshot()), 0) << "the jet is still the user's";
 
         session.x.pressKey(*window, "Escape");

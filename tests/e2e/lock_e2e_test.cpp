@@ -14,6 +14,7 @@
 #include "saver_session.h"
 #include "window_manager.h"
 #include "support/qt_print.h"
+#include "support/wait_until.h"
 
 namespace vorlan {
 namespace {
@@ -51,8 +52,10 @@ TEST(LockProgram, HoldsKeyboardAndPointerAndLetsNothingPastThePassword) {
     ASSERT_TRUE(session.x.run(QStringLiteral(X_PROBE), {"close", *window}));
     auto check = session.x.waitForWindow(kCheckDialog);
     ASSERT_TRUE(check) << "a close request did not ask for the password";
+    ASSERT_TRUE(session.x.waitForFocus(*check)) << "the password dialog did not get the keyboard";
     session.x.run("xdotool", {"key", "Escape"});
-    QThread::msleep(500);
+    EXPECT_TRUE(session.x.waitForWindowGone(kCheckDialog)) << "Esc did not close the password dialog";
+    session.WaitForProgramsToCatchUp();
     EXPECT_EQ(saver.state(), QProcess::Running) << "a close request ended the saver";
     EXPECT_EQ(GrabsOfAnotherClient(session), kBothRefused) << "the dialog gave the grabs away";
 
@@ -67,7 +70,7 @@ TEST(LockProgram, HoldsKeyboardAndPointerAndLetsNothingPastThePassword) {
     ASSERT_TRUE(check) << "moving the mouse did not ask for the password";
     session.Type(*check, kSecret);
     session.x.run("xdotool", {"key", "Return"});
-    QThread::msleep(1500);  // a wrong password waits a moment
+    WaitOutAWrongPassword(session, *check);
     EXPECT_EQ(saver.state(), QProcess::Running) << "the lock opened without a readable password";
 
     // With the file back, the right password ends the saver.
@@ -107,13 +110,15 @@ TEST(LockProgram, ThePasswordFieldHasNoMenuToTakeTheGrabs) {
     SaverSession session;
     SetPassword(session);
     QProcess& saver = StartLockedSaver(session);
-    ASSERT_TRUE(AskForThePassword(session));
+    const auto check = AskForThePassword(session);
+    ASSERT_TRUE(check);
+    ASSERT_TRUE(session.x.waitForFocus(*check)) << "the password dialog did not get the keyboard";
     session.x.run("xdotool", {"key", "Menu"});
-    QThread::msleep(300);
+    session.x.waitForEventsHandled(*check);  // a menu would be up by now
     EXPECT_EQ(GrabsOfAnotherClient(session), kBothRefused) << "a menu took the grabs";
     session.x.run("xdotool", {"key", "Escape"});
-    QThread::msleep(500);
-    EXPECT_FALSE(session.x.waitForWindow(kCheckDialog, 200)) << "Esc closed a menu, not the dialog";
+    EXPECT_TRUE(session.x.waitForWindowGone(kCheckDialog)) << "Esc closed a menu, not the dialog";
+    session.WaitForProgramsToCatchUp();
     EXPECT_EQ(GrabsOfAnotherClient(session), kBothRefused) << "the grabs were given away";
     ASSERT_EQ(saver.state(), QProcess::Running);
     Unlock(session, saver);
@@ -142,8 +147,9 @@ TEST(LockProgram, StaysAboveWindowsMappedOverIt) {
         const QRect place(400, 300, 200, 200);
         const ForeignWindow other(session, c.kind, place);
         ASSERT_FALSE(other.id().isEmpty());
-        QThread::msleep(1000);
-        EXPECT_EQ(DifferingPixels(session.Screenshot(), picture, place), 0) << "the window shows over the saver";
+        const QImage screen =
+            session.ScreenshotShowing([&](const QImage& shown) { return DifferingPixels(shown, picture, place) == 0; });
+        EXPECT_EQ(DifferingPixels(screen, picture, place), 0) << "the window shows over the saver";
         EXPECT_EQ(GrabsOfAnotherClient(session), kBothRefused) << "the new window took the grabs";
         Unlock(session, saver);
     }
@@ -155,7 +161,7 @@ TEST(LockProgram, PlayAndPreviewLeaveKeyboardAndPointerAlone) {
     QProcess& play = session.Start({"/g"});
     const auto window = session.x.waitForWindow(kSaverWindow);
     ASSERT_TRUE(window);
-    QThread::msleep(500);
+    session.x.waitForEventsHandled(*window);  // up as far as a lock is when it holds both
     EXPECT_EQ(GrabsOfAnotherClient(session), kBothGranted);
     session.x.pressKey(*window, "Escape");
     ASSERT_TRUE(session.EndedWithStatus0(play));  // through the gate: no report with DisplayStat 0
@@ -166,7 +172,8 @@ TEST(LockProgram, PlayAndPreviewLeaveKeyboardAndPointerAlone) {
     ASSERT_TRUE(host.waitForReadyRead(10000));
     const QString hostId = QString::fromLatin1(host.readLine()).trimmed();
     QProcess& preview = session.Start({"/p", hostId});
-    QThread::msleep(1500);
+    ASSERT_TRUE(session.EnteredHost(hostId)) << "the preview did not enter its host window";
+    session.WaitForProgramsToCatchUp();
     EXPECT_EQ(preview.state(), QProcess::Running);
     EXPECT_EQ(GrabsOfAnotherClient(session), kBothGranted);
     host.kill();
@@ -187,6 +194,8 @@ TEST(LockProgram, WindowManagerShortcutsNeitherCloseTheSaverNorSwitchAway) {
     ColourTheLiveRoot(session);
     for (const char* keys : {"alt+F4", "alt+Tab", "alt+shift+Tab", "alt+F4"}) {
         session.x.run("xdotool", {"key", keys});
+        session.WaitForProgramsToCatchUp();
+        // Were the keys to reach openbox, its answer would take a moment: half a second to show.
         QThread::msleep(500);
         EXPECT_EQ(saver.state(), QProcess::Running) << keys << " ended the saver";
         EXPECT_EQ(LivePixelsShown(session), 0) << keys << " showed the live desktop";
@@ -216,11 +225,13 @@ TEST(LockProgram, AnotherProgramsUnmapMoveOrResizeIsUndone) {
         for (const QStringList& request : requests) {
             SCOPED_TRACE(request.front().toStdString());
             ASSERT_TRUE(session.x.run("xdotool", request));
-            QThread::msleep(1000);
+            const auto undone = [&] {
+                return Viewable(session, *window) && PlaceOf(session, *window) == QRect(0, 0, 1024, 768) &&
+                       LivePixelsShown(session) == 0 && GrabsOfAnotherClient(session) == kBothRefused;
+            };
+            WaitUntil(undone, kGuardMilliseconds, 100);
             EXPECT_TRUE(Viewable(session, *window)) << "the saver stayed hidden";
-            const auto geometry = session.x.geometry(*window);
-            ASSERT_TRUE(geometry);
-            EXPECT_EQ(QRect(geometry->x, geometry->y, geometry->width, geometry->height), QRect(0, 0, 1024, 768));
+            EXPECT_EQ(PlaceOf(session, *window), QRect(0, 0, 1024, 768));
             EXPECT_EQ(LivePixelsShown(session), 0) << "the live desktop shows";
             EXPECT_EQ(GrabsOfAnotherClient(session), kBothRefused) << "the grabs stayed lost";
             ASSERT_EQ(saver.state(), QProcess::Running);

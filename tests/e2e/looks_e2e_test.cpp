@@ -35,7 +35,6 @@ TEST(SettingsDialogProgram, AClickOnEventTimingsTopArrowThenEnterSavesOneSecondM
     const int y = geometry->y + Pixels(120 + 600) + 3;
     ASSERT_TRUE(session.x.run("xdotool", {"mousemove", "--sync", QString::number(x), QString::number(y)}));
     ASSERT_TRUE(session.Click());
-    QThread::msleep(200);
     ASSERT_TRUE(session.x.pressKey(*window, "Return"));
     ASSERT_TRUE(session.Ended(program, 15000)) << "Enter did not close the dialog";
     EXPECT_EQ(program.exitCode(), 0);
@@ -55,18 +54,21 @@ TEST(SaverProgram, TheCreditReadsOnABlackDesktop) {
 
     QProcess& saver = session.Start({"/s"});
     ASSERT_TRUE(session.x.waitForWindow("^Screen saver$"));
-    QThread::msleep(300);
-    const QImage screen = session.Screenshot();
     // The credit on the top edge, from 60 pixels left of the centre: its letters must stand
     // out from what lies round them.
     int light = 0, dark = 0;
-    for (int y = 0; y < 16; ++y) {
-        for (int x = 452; x < 452 + 90; ++x) {
-            const int grey = qGray(screen.pixel(x, y));
-            light += grey > 160;
-            dark += grey < 80;
+    session.ScreenshotShowing([&](const QImage& screen) {
+        light = dark = 0;
+        if (screen.width() < 452 + 90 || screen.height() < 16) return false;
+        for (int y = 0; y < 16; ++y) {
+            for (int x = 452; x < 452 + 90; ++x) {
+                const int grey = qGray(screen.pixel(x, y));
+                light += grey > 160;
+                dark += grey < 80;
+            }
         }
-    }
+        return light > 300 && dark > 60;
+    });
     EXPECT_GT(light, 300) << "the credit has no light ground on a black desktop";
     EXPECT_GT(dark, 60) << "the credit's letters are missing";
 

@@ -62,7 +62,8 @@ TEST(PartnersProgram, AJetTakenOnOneMachineIsOutlinedOnTheOtherUntilItsPlayerLea
 
     a.x.pressKey(*windowA, "Escape");  // A leaves: B gets "E" and lets the jet fly on as its own
     ASSERT_TRUE(a.EndedAfterReport(playerA));
-    QThread::msleep(300);
+    // Once B has drawn the jet without the outline, it never outlines it again.
+    b.ScreenshotShowing([](const QImage& screen) { return PixelsOf(screen, kPartner0Red) <= 30; });
     EXPECT_FALSE(OutlineSeen(b, 5)) << "B still outlines the jet of a player who left";
 
     b.x.pressKey(*windowB, "Escape");

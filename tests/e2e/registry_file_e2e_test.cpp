@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <QElapsedTimer>
-#include <QThread>
 #include <algorithm>
 #include <csignal>
 #include <filesystem>
@@ -15,6 +14,7 @@
 #include <vector>
 
 #include "dialogs/form_layout.h"
+#include "lock_probes.h"
 #include "platform/file_lock.h"
 #include "platform/password.h"
 #include "platform/whole_file.h"
@@ -138,7 +138,7 @@ TEST(RegistryFileProgram, AFifoSwappedInWhileTheSaverRunsLeavesItAnswering) {
     session.Move(200, 200);
     QProcess& saver = session.Start({"/s"});
     ASSERT_TRUE(session.x.waitForWindow(kSaverWindow));
-    QThread::msleep(300);
+    session.WaitForProgramsToCatchUp();  // done with its start
 
     const fs::path file = session.file.path();
     fs::remove(file);
@@ -149,7 +149,7 @@ TEST(RegistryFileProgram, AFifoSwappedInWhileTheSaverRunsLeavesItAnswering) {
     ASSERT_TRUE(check) << "moving the mouse did not ask for the password";
     session.Type(*check, kSecret);  // no hash can be read from a FIFO: no password is right
     session.x.run("xdotool", {"key", "Return"});
-    QThread::msleep(1500);  // a wrong password waits a moment
+    testing::WaitOutAWrongPassword(session, *check);
     EXPECT_EQ(saver.state(), QProcess::Running);
 
     Terminate(saver);

@@ -3,12 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QNetworkDatagram>
-#include <QThread>
 #include <QUdpSocket>
 
 #include "accessibility_bus.h"
-#include "platform/password.h"
 #include "lock_probes.h"
+#include "platform/password.h"
 #include "saver_session.h"
 
 namespace vorlan {
@@ -18,21 +17,39 @@ using testing::SaverSession;
 
 const QString kSaverWindow = QStringLiteral("^Screen saver$");
 
-// Whether the screen shows the picture everywhere but in the given box, where it must differ.
-void ExpectPictureWithMarkIn(const QImage& screen, const QImage& picture, const QRect& mark) {
-    ASSERT_EQ(screen.size(), picture.size());
-    int differing = 0, markedPixels = 0;
+// The pixels, on every third row and column, that differ from the picture outside the given box
+// and in it.
+struct Marks {
+    int differing = 0;
+    int marked = 0;
+};
+
+Marks MarksOn(const QImage& screen, const QImage& picture, const QRect& mark) {
+    Marks marks;
     for (int y = 0; y < screen.height(); y += 3) {
         for (int x = 0; x < screen.width(); x += 3) {
             const bool same = screen.pixel(x, y) == picture.pixel(x, y);
             if (mark.contains(x, y))
-                markedPixels += !same;
+                marks.marked += !same;
             else
-                differing += !same;
+                marks.differing += !same;
         }
     }
-    EXPECT_EQ(differing, 0) << "the desktop picture is not shown whole";
-    EXPECT_GT(markedPixels, 20) << "nothing is written in " << mark.x() << "," << mark.y();
+    return marks;
+}
+
+// Whether the screen shows the picture everywhere but in the given box, where it must differ.
+bool ShowsPictureWithMarkIn(const QImage& screen, const QImage& picture, const QRect& mark) {
+    if (screen.size() != picture.size()) return false;
+    const Marks marks = MarksOn(screen, picture, mark);
+    return marks.differing == 0 && marks.marked > 20;
+}
+
+void ExpectPictureWithMarkIn(const QImage& screen, const QImage& picture, const QRect& mark) {
+    ASSERT_EQ(screen.size(), picture.size());
+    const Marks marks = MarksOn(screen, picture, mark);
+    EXPECT_EQ(marks.differing, 0) << "the desktop picture is not shown whole";
+    EXPECT_GT(marks.marked, 20) << "nothing is written in " << mark.x() << "," << mark.y();
 }
 
 TEST(SaverProgram, ShowsTheDesktopWithTheCreditUntilTheMouseMovesSixPixels) {
@@ -49,8 +66,10 @@ TEST(SaverProgram, ShowsTheDesktopWithTheCreditUntilTheMouseMovesSixPixels) {
     EXPECT_EQ(geometry->width, 1024);
     EXPECT_EQ(geometry->height, 768);
     EXPECT_EQ(session.Stored("IsRunning"), "1");
-    QThread::msleep(300);
-    ExpectPictureWithMarkIn(session.Screenshot(), desktop, QRect(452, 0, 150, 18));
+    const QRect credit(452, 0, 150, 18);
+    const QImage screen =
+        session.ScreenshotShowing([&](const QImage& shown) { return ShowsPictureWithMarkIn(shown, desktop, credit); });
+    ExpectPictureWithMarkIn(screen, desktop, credit);
 
     session.Move(503, 403);  // the first move the saver sees is only stored
     session.Move(508, 408);  // five pixels from it: stays
@@ -177,17 +196,14 @@ TEST(PasswordProgram, APasswordSetWithAGuardsTheSaver) {
     EXPECT_EQ(hash.rfind("$y$", 0), 0u) << hash;
     EXPECT_EQ(testing::ReadFile(session.file.path()).find("Secret 42"), std::string::npos);
 
-    session.Move(200, 200);
-    QProcess& saver = session.Start({"/s"});
-    ASSERT_TRUE(session.x.waitForWindow(kSaverWindow));
-    QThread::msleep(400);
+    QProcess& saver = testing::StartLockedSaver(session);
     session.Move(210, 210);
     session.Move(300, 300);
-    const auto check = session.x.waitForWindow("^Screen Saver Password$");
+    const auto check = session.x.waitForWindow(testing::kCheckDialog);
     ASSERT_TRUE(check) << "moving the mouse did not ask for the password";
     session.Type(*check, "wrong");
     session.x.run("xdotool", {"key", "Return"});
-    QThread::msleep(1500);  // a wrong password waits a moment
+    testing::WaitOutAWrongPassword(session, *check);
     EXPECT_EQ(saver.state(), QProcess::Running);
     session.Type(*check, "Secret 42");
     session.x.run("xdotool", {"key", "Return"});
@@ -288,8 +304,7 @@ TEST(SaverProgram, TheReportOfALockIsItsOwnThoughAnotherProcessShowsIt) {
     const auto box = session.x.waitForWindow("^Vorlan Screen Saver$");
     ASSERT_TRUE(box);
     session.x.pressKey(*box, "Return");
-    for (int look = 0; look < 50 && session.x.waitForWindow("^Vorlan Screen Saver$", 0); ++look) QThread::msleep(100);
-    EXPECT_FALSE(session.x.waitForWindow("^Vorlan Screen Saver$", 0)) << "OK did not close the report";
+    EXPECT_TRUE(session.x.waitForWindowGone("^Vorlan Screen Saver$")) << "OK did not close the report";
 }
 
 }  // namespace

@@ -144,7 +144,8 @@ void SaverSession::WaitForProgramsToCatchUp() {
     for (const auto& process : processes_) {
         if (process->state() != QProcess::Running) continue;
         // Every window of a program shares its one event queue: one of them answers for all.
-        const auto windows = x.run("xdotool", {"search", "--onlyvisible", "--pid", QString::number(process->processId())});
+        const auto windows =
+            x.run("xdotool", {"search", "--onlyvisible", "--pid", QString::number(process->processId())});
         const QString first = windows.value_or(QString()).section('\n', 0, 0).trimmed();
         if (!first.isEmpty()) x.waitForEventsHandled(first);
     }

@@ -13,6 +13,7 @@
 #include "saver_session.h"
 #include "window_manager.h"
 #include "support/qt_print.h"
+#include "support/wait_until.h"
 
 namespace vorlan {
 namespace {
@@ -107,6 +108,8 @@ TEST_P(UnderWindowManager, NothingItDoesOpensTheLock) {
         for (const QRect& monitor : layout.monitors)
             others.push_back(std::make_unique<ForeignWindow>(
                 session, "window", QRect(monitor.center() - QPoint(300, 200), QSize(600, 400))));
+        // The window manager's time to place, raise and focus the new windows, which must not
+        // show over the lock meanwhile or after.
         QThread::msleep(2000);
         EXPECT_EQ(LivePixelsShown(session), 0) << "the live desktop shows from the start";
 
@@ -135,10 +138,12 @@ TEST(LockUnderWindowManagers, KeysTypedFastInTheDialogLeaveTheLockAsItWas) {
     QProcess& saver = StartLockedSaver(session);
     ColourTheLiveRoot(session);
     session.x.run("xdotool", {"key", "Escape"});
-    ASSERT_TRUE(session.x.waitForWindow(kCheckDialog)) << "Esc did not ask for the password";
+    const auto check = session.x.waitForWindow(kCheckDialog);
+    ASSERT_TRUE(check) << "Esc did not ask for the password";
+    ASSERT_TRUE(session.x.waitForFocus(*check)) << "the password dialog did not get the keyboard";
     GrabContender contender(session, 2500);
     session.x.run("xdotool", {"key", "Menu"});
-    QThread::msleep(300);
+    session.x.waitForEventsHandled(*check);  // a menu would be up by now
     session.x.run("xdotool", {"key", "Escape", "super+d"});
     EXPECT_EQ(contender.Outcome(), kNeverWon) << "another program took keyboard or pointer";
     ASSERT_EQ(saver.state(), QProcess::Running);
@@ -208,11 +213,12 @@ TEST(LockUnderWindowManagers, TheLockFollowsEveryChangeOfTheScreenWhileAPanelFol
         for (int plugged = 1; plugged <= 12; ++plugged) {
             SCOPED_TRACE(::testing::Message() << "monitor plugged in for the " << plugged << ". time");
             ASSERT_TRUE(ResizeScreen(session, kTwoMonitors)) << "the screen did not grow";
-            QThread::msleep(1000);
+            QThread::msleep(1000);  // what a second after the grow shows
             EXPECT_EQ(PlaceOf(session, *window), QRect(QPoint(), kTwoMonitors)) << "the lock kept its old size";
             EXPECT_EQ(LivePixelsShown(session), 0) << "the live desktop shows on the new monitor";
             ASSERT_TRUE(ResizeScreen(session, kOneMonitor)) << "the screen did not shrink";
-            QThread::msleep(300);
+            const auto shrunk = [&] { return PlaceOf(session, *window) == QRect(QPoint(), kOneMonitor); };
+            WaitUntil(shrunk, kGuardMilliseconds, 50);
             EXPECT_EQ(PlaceOf(session, *window), QRect(QPoint(), kOneMonitor));
             ASSERT_EQ(saver.state(), QProcess::Running);
         }
@@ -235,9 +241,10 @@ TEST(LockUnderWindowManagers, ThePasswordDialogMovesOntoAMonitorThatIsLeft) {
 
         session.x.run("xrandr", {"--delmonitor", "right"});
         ASSERT_TRUE(ResizeScreen(session, kOneMonitor)) << "the screen did not shrink";
-        QThread::msleep(1000);
+        const QRect left(QPoint(), kOneMonitor);
+        WaitUntil([&] { return left.contains(PlaceOf(session, *dialog)); }, kGuardMilliseconds, 50);
         const QRect place = PlaceOf(session, *dialog);
-        EXPECT_TRUE(QRect(QPoint(), kOneMonitor).contains(place))
+        EXPECT_TRUE(left.contains(place))
             << "the dialog stands at " << place.x() << "," << place.y() << ", off the screen that is left";
         EXPECT_EQ(saver.state(), QProcess::Running);
         Unlock(session, saver);
@@ -249,12 +256,15 @@ TEST_P(UnderWindowManager, PlayModeFillsTheWholeScreen) {
     OnEachLayout([](SaverSession& session, WindowManager&, const Layout&) {
         session.Store("DisplayStat", " 0");
         QProcess& play = session.Start({"/g"});
-        ASSERT_TRUE(session.x.waitForWindow(kSaverWindow));
+        const auto window = session.x.waitForWindow(kSaverWindow);
+        ASSERT_TRUE(window);
         ColourTheLiveRoot(session);
-        QThread::msleep(2000);
+        WaitUntil([&] { return LivePixelsShown(session) == 0; }, kGuardMilliseconds, 100);
         EXPECT_EQ(LivePixelsShown(session), 0) << "play mode leaves part of the screen uncovered";
         EXPECT_EQ(GrabsOfAnotherClient(session), kBothGranted) << "play mode took keyboard or pointer";
-        session.x.run("xdotool", {"key", "Escape"});  // to whatever has the focus
+        // Esc goes to whatever has the focus: once the window manager has given it to play mode.
+        session.x.waitForFocus(*window);
+        session.x.run("xdotool", {"key", "Escape"});
         EXPECT_TRUE(session.EndedWithStatus0(play)) << "play mode did not get the keys";
     });
 }

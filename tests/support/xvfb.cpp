@@ -1,5 +1,11 @@
 #include "support/xvfb.h"
 
+#include <poll.h>
+#include <sched.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <xcb/xcb.h>
 #include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QThread>
@@ -8,12 +14,6 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <poll.h>
-#include <sched.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-#include <xcb/xcb.h>
 
 #include "support/own_network.h"
 #include "support/wait_until.h"
@@ -37,8 +37,8 @@ public:
     bool ok() const { return root_ != XCB_NONE; }
 
     xcb_atom_t Atom(const char* name) const {
-        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-            x_, xcb_intern_atom(x_, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
+        xcb_intern_atom_reply_t* reply =
+            xcb_intern_atom_reply(x_, xcb_intern_atom(x_, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
         const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
         std::free(reply);
         return atom;
@@ -83,7 +83,8 @@ public:
         message.data.data32[1] = stamp;
         message.data.data32[2] = window;
         xcb_generic_error_t* error = xcb_request_check(
-            x_, xcb_send_event_checked(x_, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&message)));
+            x_,
+            xcb_send_event_checked(x_, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&message)));
         std::free(error);
         if (error) return false;
         for (;;) {
@@ -207,8 +208,8 @@ std::optional<Xvfb::Geometry> Xvfb::windowInfo(const QStringList& which) const {
 bool Xvfb::waitForWindowGone(const QString& title, int timeoutMs) const {
     return WaitUntil(
         [&] {
-            const auto found = run("xdotool", {"search", "--onlyvisible", "--name", title});
-            return found && found->trimmed().isEmpty();
+            // xdotool fails when it finds nothing.
+            return run("xdotool", {"search", "--onlyvisible", "--name", title}).value_or(QString()).trimmed().isEmpty();
         },
         timeoutMs, 50);
 }
