@@ -4,6 +4,7 @@
 
 #include <QNetworkDatagram>
 #include <QUdpSocket>
+#include <algorithm>
 
 #include "accessibility_bus.h"
 #include "lock_probes.h"
@@ -166,8 +167,15 @@ TEST(PreviewProgram, DrawsInsideItsHostAndEndsWithIt) {
     // The host shows the top-left of the desktop picture, as the saver captured it.
     const auto place = session.x.geometry(hostId);
     ASSERT_TRUE(place);
-    const QImage screen = session.Screenshot();
-    for (const QPoint at : {QPoint(10, 10), QPoint(60, 40), QPoint(90, 90)})
+    const QPoint points[] = {QPoint(10, 10), QPoint(60, 40), QPoint(90, 90)};
+    const auto showsTheDesktop = [&](const QImage& screen) {
+        return std::all_of(std::begin(points), std::end(points), [&](const QPoint& at) {
+            return screen.valid(place->x + at.x(), place->y + at.y()) &&
+                   screen.pixel(place->x + at.x(), place->y + at.y()) == desktop.pixel(at);
+        });
+    };
+    const QImage screen = session.ScreenshotShowing(showsTheDesktop);
+    for (const QPoint at : points)
         EXPECT_EQ(screen.pixel(place->x + at.x(), place->y + at.y()), desktop.pixel(at)) << at.x() << "," << at.y();
 
     host.kill();
