@@ -102,9 +102,11 @@ bool Above(SaverSession& session, const QString& upper, const QString& lower) {
     return up && down && *up < *down;
 }
 
-// Unlocks with the password; a window manager may have asked for it already.
+// Unlocks with the password; a window manager may have asked for it already, once the saver (the
+// hook's, not the session's) has seen the pointer it moved.
 void Unlock(SaverSession& session) {
-    if (!session.x.waitForWindow(testing::kCheckDialog, 300)) session.x.run("xdotool", {"key", "Escape"});
+    if (const auto saver = session.x.waitForWindow(testing::kSaverWindow, 0)) session.x.waitForEventsHandled(*saver);
+    if (!session.x.waitForWindow(testing::kCheckDialog, 0)) session.x.run("xdotool", {"key", "Escape"});
     const auto check = session.x.waitForWindow(testing::kCheckDialog);
     ASSERT_TRUE(check) << "Esc did not ask for the password";
     ASSERT_TRUE(session.Type(*check, testing::kSecret));

@@ -301,8 +301,7 @@ TEST(LockProgram, TheJetsFlyBehindThePasswordDialogEachTime) {
         for (int look = 0; look < 20 && !flew; ++look) flew = DifferingOutside(first, session.Screenshot(), dialog) > 200;
         EXPECT_TRUE(flew) << "the jets stood still behind the password dialog";
         session.x.run("xdotool", {"key", "Escape"});  // cancelled: the saver runs on
-        for (int look = 0; look < 50 && session.x.waitForWindow(kCheckDialog, 0); ++look) QThread::msleep(100);
-        ASSERT_FALSE(session.x.waitForWindow(kCheckDialog, 0)) << "Esc did not cancel the dialog";
+        ASSERT_TRUE(session.x.waitForWindowGone(kCheckDialog)) << "Esc did not cancel the dialog";
     }
     Unlock(session, saver);
 }
