@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -156,10 +157,21 @@ Xvfb::Xvfb(int width, int height, const std::vector<std::string>& arguments, int
 }
 
 Xvfb::~Xvfb() {
-    if (pid_ > 0) {
-        kill(pid_, SIGTERM);
-        waitpid(pid_, nullptr, 0);
+    if (pid_ <= 0) return;
+    // A server that ended early, or lost the socket file its clients reach it by, leaves its display
+    // to the next one started: the test's programs may have met another test's server. Say so.
+    int status = 0;
+    if (waitpid(pid_, &status, WNOHANG) == pid_) {
+        const bool signalled = WIFSIGNALED(status);
+        std::fprintf(stderr, "Xvfb %s ended before its test did: %s %d\n", qPrintable(display()),
+                     signalled ? "signal" : "status", signalled ? WTERMSIG(status) : WEXITSTATUS(status));
+        return;
     }
+    const std::string socket = "/tmp/.X11-unix/X" + std::to_string(display_);
+    if (display_ >= 0 && access(socket.c_str(), F_OK) != 0)
+        std::fprintf(stderr, "Xvfb %s lost its socket file %s\n", qPrintable(display()), socket.c_str());
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
 }
 
 QProcessEnvironment Xvfb::environment() const {
