@@ -49,8 +49,17 @@ public:
         });
     }
 
-    // What a person's lock key does.
-    void LockNow() const { session_.x.run("xautolock", {"-locknow"}); }
+    // What a person's lock key does, pressed again each second until a lock shows: the lock's window.
+    // xautolock may not listen yet when the first order comes (it marks the root before it does), and
+    // it runs one locker at a time, so an order while one starts changes nothing.
+    std::optional<QString> LockNow() const {
+        std::optional<QString> lock;
+        for (int second = 0; second < 15 && !lock; ++second) {
+            session_.x.run("xautolock", {"-locknow"});
+            lock = session_.x.waitForWindow(testing::kSaverWindow, 1000);
+        }
+        return lock;
+    }
 
     // The exit status of each locker that has ended, in order.
     QStringList Ended() const {
@@ -131,8 +140,7 @@ TEST_P(IdleHookProgram, LocksAgainWhileTheReportOfTheLastLockIsUp) {
     IdleHook hook(session);
     ASSERT_TRUE(hook.Ready()) << "xautolock did not start";
 
-    hook.LockNow();
-    ASSERT_TRUE(session.x.waitForWindow(testing::kSaverWindow)) << "the hook did not start the saver";
+    ASSERT_TRUE(hook.LockNow()) << "the hook did not start the saver";
     Unlock(session);
     const auto report = session.x.waitForWindow(kReport);
     ASSERT_TRUE(report) << "no report after the unlock";
@@ -142,8 +150,7 @@ TEST_P(IdleHookProgram, LocksAgainWhileTheReportOfTheLastLockIsUp) {
     ASSERT_TRUE(Eventually([&] { return VisibleWindows(session, testing::kSaverWindow).isEmpty(); }));
     EXPECT_EQ(VisibleWindows(session, kReport), QStringList{*report}) << "the report is not up alone";
 
-    hook.LockNow();
-    const auto again = session.x.waitForWindow(testing::kSaverWindow);
+    const auto again = hook.LockNow();
     ASSERT_TRUE(again) << "the hook could not lock again while the report was up";
     EXPECT_TRUE(Eventually([&] { return Above(session, *again, *report); })) << "the lock does not cover the report";
     EXPECT_EQ(testing::GrabsOfAnotherClient(session), testing::kBothRefused);
